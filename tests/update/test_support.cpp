@@ -22,7 +22,7 @@ ScopedEnv::~ScopedEnv() {
 }
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kelmo-test-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "installer-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
   tmpdir_.emplace("TMPDIR", root_.string());
