@@ -4,6 +4,7 @@
 
 #include "platform/os_error.hpp"
 #include "platform/plain_file.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/temp_dir.hpp"
 #include "src/update/base64.hpp"
 #include "src/update/installer_name.hpp"
@@ -27,9 +28,8 @@ std::expected<std::string, std::string> begin_download(DownloadSlot& slot,
   if (!name) return std::unexpected(name.error());
 
   const std::filesystem::path folder = download_folder(folder_name);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(filesystem_error_text(error));
+  if (auto created = platform::create_private_folder(folder); !created)
+    return std::unexpected(created.error());
 
   std::filesystem::path file = folder / *name;
   if (auto created = platform::create_empty_file(file); !created)

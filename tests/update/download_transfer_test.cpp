@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "tests/update/test_support.hpp"
@@ -131,6 +133,33 @@ TEST_F(DownloadTransfer, a_folder_that_cannot_be_made_answers_the_system_text) {
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "Not a directory (os error 20)");
   EXPECT_FALSE((*slot_.lock())->file.has_value());
+}
+
+TEST_F(DownloadTransfer, the_download_folder_is_private_to_the_user) {
+  std::filesystem::create_directories(folder());
+  std::filesystem::permissions(folder(), std::filesystem::perms::all);
+  begin("a.exe");
+  EXPECT_EQ(std::filesystem::status(folder()).permissions(), std::filesystem::perms::owner_all);
+}
+
+TEST_F(DownloadTransfer, a_link_in_place_of_the_folder_is_refused) {
+  const std::filesystem::path elsewhere = temp_.path() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, folder());
+  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "Not a directory (os error 20)");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+TEST_F(DownloadTransfer, a_folder_made_by_another_user_is_refused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can hand a folder to another user";
+  std::filesystem::create_directories(folder());
+  ASSERT_EQ(chown(folder().c_str(), 65534, 65534), 0);
+  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), "the download folder belongs to another user");
+  EXPECT_TRUE(std::filesystem::is_empty(folder()));
 }
 
 TEST_F(DownloadTransfer, a_poisoned_slot_refuses_every_operation) {
