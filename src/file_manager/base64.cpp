@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 std::string base64_encode(std::string_view bytes) {
   static constexpr char alphabet[] =
@@ -29,4 +29,4 @@ std::string base64_encode(std::string_view bytes) {
   return text;
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

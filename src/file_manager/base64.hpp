@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 // Base64 of `bytes` (RFC 4648: the standard alphabet, "=" padding, no line
 // breaks).
 std::string base64_encode(std::string_view bytes);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -12,7 +12,7 @@
 #include "src/file_manager/file_entry.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 // A record with the key it is sorted by, lower-cased once.
@@ -81,4 +81,4 @@ nlohmann::json list_roots() {
                         {"sep", std::string(1, platform::path_separator)}};
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

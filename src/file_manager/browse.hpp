@@ -7,7 +7,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 // The FolderListing of `path`: {entries, parent, path}.
 Result<nlohmann::json> list_folder(const std::string& path);
@@ -15,4 +15,4 @@ Result<nlohmann::json> list_folder(const std::string& path);
 // The RootsAnswer: {drives, places, sep}.
 nlohmann::json list_roots();
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -11,7 +11,7 @@
 #include "src/file_manager/file_entry.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 // The folders a running copy must never enter again: those on the way from
@@ -140,4 +140,4 @@ Result<nlohmann::json> trash_items(const std::vector<std::string>& paths) {
   return nlohmann::json{{"done", paths.size()}};
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

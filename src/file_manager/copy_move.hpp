@@ -8,7 +8,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 inline constexpr int highest_free_name_number = 9999;
 inline constexpr std::string_view bad_source_text = "bad source";
@@ -38,4 +38,4 @@ Result<nlohmann::json> move_items(const std::vector<std::string>& sources, const
 // Sends the items to the trash in one call: DoneCount {done}.
 Result<nlohmann::json> trash_items(const std::vector<std::string>& paths);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -3,7 +3,7 @@
 #include "platform/path_rules.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 nlohmann::json to_json(const FileEntry& entry) {
   return nlohmann::json{{"created", entry.created},   {"dir", entry.dir},
@@ -100,4 +100,4 @@ bool fm_entry_order(const nlohmann::json& a, const nlohmann::json& b) {
   return listing_goes_before(dir_rank(a), lowered_name(a), dir_rank(b), lowered_name(b));
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -11,7 +11,7 @@
 
 #include "platform/file_facts.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 struct FileEntry {
   std::uint64_t created = 0;
@@ -67,4 +67,4 @@ bool listing_goes_before(int a_dir_rank, std::string_view a_lowered, int b_dir_r
 // Whether the record `a` goes before `b` in a listing.
 bool fm_entry_order(const nlohmann::json& a, const nlohmann::json& b);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

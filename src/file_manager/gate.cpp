@@ -2,7 +2,7 @@
 
 #include "kelmo/build_settings.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 Result<void> require_file_manager_app_for(std::string_view panel_url) {
   if (panel_url.find(file_manager_app_marker) != std::string_view::npos) return {};
@@ -13,4 +13,4 @@ Result<void> require_file_manager_app() {
   return require_file_manager_app_for(kelmo::build::panel_url);
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

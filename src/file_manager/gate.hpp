@@ -6,7 +6,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 inline constexpr std::string_view file_manager_app_marker = "app/file-manager";
 inline constexpr std::string_view not_file_manager_app_text =
@@ -18,4 +18,4 @@ Result<void> require_file_manager_app_for(std::string_view panel_url);
 // The gate of every fm_* command, over this build's panel address.
 Result<void> require_file_manager_app();
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -8,7 +8,7 @@
 #include "src/file_manager/file_entry.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 nlohmann::json created_path(const std::string& path) {
@@ -47,4 +47,4 @@ Result<nlohmann::json> open_item(const std::string& path) {
   return nullptr;
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

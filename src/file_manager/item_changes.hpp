@@ -8,7 +8,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 inline constexpr std::string_view invalid_name_characters = "/\\:*?\"<>|";
 inline constexpr std::string_view invalid_name_text = "invalid name";
@@ -28,4 +28,4 @@ Result<nlohmann::json> create_folder(const std::string& path);
 // Hands `path` to the desktop, which opens it with its default program.
 Result<nlohmann::json> open_item(const std::string& path);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

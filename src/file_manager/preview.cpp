@@ -10,7 +10,7 @@
 #include "src/file_manager/base64.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> media_types{{
@@ -70,4 +70,4 @@ Result<nlohmann::json> preview_file(const std::string& path) {
       {"kind", "text"}, {"text", utf8_lossy(*bytes)}, {"truncated", bytes->size() < facts->size}};
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -10,7 +10,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 inline constexpr std::size_t media_size_limit = 12582912;  // 12 MiB, inclusive
 inline constexpr std::size_t text_window = 262144;         // 256 KiB
@@ -23,4 +23,4 @@ std::optional<std::string_view> media_type_of(std::string_view extension);
 // {kind "binary"} or {kind "text", text, truncated}.
 Result<nlohmann::json> preview_file(const std::string& path);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

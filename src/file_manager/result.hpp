@@ -2,12 +2,11 @@
 // the page receives.
 #pragma once
 
-#include <expected>
-#include <string>
+#include "framework/core/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 template <class T>
-using Result = std::expected<T, std::string>;
+using Result = fw::Result<T>;
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -108,4 +108,4 @@ std::string lower_case(std::string_view text) {
   return std::string(text);
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

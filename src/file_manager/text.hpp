@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 // `bytes` as UTF-8 text: every ill-formed sequence becomes U+FFFD, one per
 // maximal subpart (the Unicode Standard's substitution practice).
@@ -15,4 +15,4 @@ std::string utf8_lossy(std::string_view bytes);
 // included), the same in every locale.
 std::string lower_case(std::string_view text);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

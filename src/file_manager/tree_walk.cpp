@@ -7,7 +7,7 @@
 #include "src/file_manager/file_entry.hpp"
 #include "src/file_manager/text.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 namespace {
 
 // Both walks share one shape: a stack of folders still to read, the last
@@ -92,4 +92,4 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
   return *entry;
 }
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

@@ -9,7 +9,7 @@
 
 #include "src/file_manager/result.hpp"
 
-namespace file_manager {
+namespace kelmo::file_manager {
 
 inline constexpr std::size_t search_entry_cap = 300000;
 inline constexpr std::size_t totals_entry_cap = 400000;
@@ -29,4 +29,4 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
 Result<nlohmann::json> describe_with_totals(const std::string& path,
                                             std::size_t entry_cap = totals_entry_cap);
 
-}  // namespace file_manager
+}  // namespace kelmo::file_manager

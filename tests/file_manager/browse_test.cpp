@@ -7,9 +7,9 @@
 
 namespace {
 
-using file_manager::list_folder;
-using file_manager::list_roots;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::list_folder;
+using kelmo::file_manager::list_roots;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 std::vector<std::string> names_of(const json& entries) {
@@ -64,7 +64,7 @@ TEST(ListFolder, parent_rule) {
     ASSERT_TRUE(listing) << path;
     EXPECT_EQ((*listing)["parent"], parent) << path;
   }
-  file_manager::testing::ScopedWorkingFolder working(tree.root());
+  kelmo::file_manager::testing::ScopedWorkingFolder working(tree.root());
   const auto relative = list_folder("Documents");
   ASSERT_TRUE(relative);
   EXPECT_EQ((*relative)["parent"], "");
@@ -127,7 +127,7 @@ TEST_F(Roots, userprofile_wins_and_a_missing_home_is_empty) {
   EXPECT_EQ(list_roots()["places"][0]["path"], tree.path("profile"));
   unsetenv("USERPROFILE");
   unsetenv("HOME");
-  file_manager::testing::ScopedWorkingFolder working(tree.root());
+  kelmo::file_manager::testing::ScopedWorkingFolder working(tree.root());
   tree.folder("Music");  // looked up relative to the working folder
   const json places = list_roots()["places"];
   EXPECT_EQ(places, json::parse(R"([{"id":"home","path":""},{"id":"music","path":"Music"}])"));

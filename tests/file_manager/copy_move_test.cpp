@@ -10,12 +10,12 @@
 
 namespace {
 
-using file_manager::copy_items;
-using file_manager::free_target_name;
-using file_manager::move_items;
-using file_manager::testing::exists_no_follow;
-using file_manager::testing::read_text;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::copy_items;
+using kelmo::file_manager::free_target_name;
+using kelmo::file_manager::move_items;
+using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 const json done_one = json({{"done", 1}});

@@ -9,10 +9,10 @@
 
 namespace {
 
-using file_manager::entry_to_json;
-using file_manager::fm_entry_order;
-using file_manager::unix_seconds;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::entry_to_json;
+using kelmo::file_manager::fm_entry_order;
+using kelmo::file_manager::unix_seconds;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 void set_mtime(const std::string& path, time_t seconds) {
@@ -102,8 +102,8 @@ TEST(FileEntry, a_dangling_link_describes_itself) {
   EXPECT_EQ((*entry)["dir"], false);
   EXPECT_EQ((*entry)["size"], tree.path("nothing-here").size());  // a link holds its target text
   EXPECT_EQ((*entry)["modified"], 1500000000);
-  EXPECT_FALSE(file_manager::path_exists(link));
-  EXPECT_TRUE(file_manager::path_exists(tree.root()));
+  EXPECT_FALSE(kelmo::file_manager::path_exists(link));
+  EXPECT_TRUE(kelmo::file_manager::path_exists(tree.root()));
 }
 
 TEST(FileEntry, read_only_is_the_missing_owner_write_bit_and_times_come_through) {
@@ -138,7 +138,7 @@ TEST(FileEntry, nothing_for_a_path_that_cannot_be_examined) {
   TempTree tree;
   EXPECT_FALSE(entry_to_json(tree.path("absent")));
   EXPECT_FALSE(entry_to_json(tree.root() + std::string("\0x", 2)));
-  EXPECT_FALSE(file_manager::path_exists(tree.root() + std::string("\0", 1)));
+  EXPECT_FALSE(kelmo::file_manager::path_exists(tree.root() + std::string("\0", 1)));
 }
 
 TEST(EntryOrder, folders_first_then_lower_cased_bytes) {

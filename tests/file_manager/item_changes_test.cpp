@@ -12,13 +12,13 @@
 
 namespace {
 
-using file_manager::create_file;
-using file_manager::create_folder;
-using file_manager::open_item;
-using file_manager::rename_item;
-using file_manager::testing::exists_no_follow;
-using file_manager::testing::read_text;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::create_file;
+using kelmo::file_manager::create_folder;
+using kelmo::file_manager::open_item;
+using kelmo::file_manager::rename_item;
+using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 TEST(Rename, refuses_empty_names_and_the_nine_invalid_characters) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-using file_manager::preview_file;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::preview_file;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 json preview(const std::string& path) {

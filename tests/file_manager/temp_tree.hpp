@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-namespace file_manager::testing {
+namespace kelmo::file_manager::testing {
 
 class TempTree {
  public:
@@ -82,4 +82,4 @@ inline bool exists_no_follow(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-}  // namespace file_manager::testing
+}  // namespace kelmo::file_manager::testing

@@ -6,8 +6,8 @@
 
 namespace {
 
-using file_manager::lower_case;
-using file_manager::utf8_lossy;
+using kelmo::file_manager::lower_case;
+using kelmo::file_manager::utf8_lossy;
 
 const std::string fffd = "\xEF\xBF\xBD";
 
@@ -57,8 +57,9 @@ TEST(Base64, encodes_rfc4648_vectors) {
       {"fooba", "Zm9vYmE="},
       {"foobar", "Zm9vYmFy"},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(file_manager::base64_encode(bytes), text);
-  EXPECT_EQ(file_manager::base64_encode(std::string("\xFF\xFE\x00", 3)), "//4A");
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(kelmo::file_manager::base64_encode(bytes), text);
+  EXPECT_EQ(kelmo::file_manager::base64_encode(std::string("\xFF\xFE\x00", 3)), "//4A");
 }
 
 }  // namespace

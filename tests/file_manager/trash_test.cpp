@@ -8,10 +8,10 @@
 
 namespace {
 
-using file_manager::trash_items;
-using file_manager::testing::exists_no_follow;
-using file_manager::testing::read_text;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::trash_items;
+using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 // The home trash of the test's own data folder (XDG_DATA_HOME).

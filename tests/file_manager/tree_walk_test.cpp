@@ -9,9 +9,9 @@
 
 namespace {
 
-using file_manager::describe_with_totals;
-using file_manager::search_names;
-using file_manager::testing::TempTree;
+using kelmo::file_manager::describe_with_totals;
+using kelmo::file_manager::search_names;
+using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
 std::vector<std::string> names_of(const json& result) {
