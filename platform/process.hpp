@@ -12,8 +12,8 @@
 namespace platform {
 
 struct ProgramCall {
-  std::string program;             // a name looked up on PATH, or a path
-  std::vector<std::string> args;   // without the program itself
+  std::string program;            // a name looked up on PATH, or a path
+  std::vector<std::string> args;  // without the program itself
 };
 
 struct CapturedRun {

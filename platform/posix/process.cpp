@@ -43,7 +43,8 @@ std::vector<char*> argv_of(const ProgramCall& call) {
 std::expected<pid_t, std::string> spawn(const ProgramCall& call, FileActions& actions) {
   std::vector<char*> argv = argv_of(call);
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, call.program.c_str(), actions.get(), nullptr, argv.data(), environ);
+  const int error =
+      posix_spawnp(&pid, call.program.c_str(), actions.get(), nullptr, argv.data(), environ);
   if (error != 0) return std::unexpected(os_error_text(error));
   return pid;
 }

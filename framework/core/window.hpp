@@ -1,0 +1,165 @@
+// Windows as the framework's users see them: options to build one, and a
+// handle whose operations are safe from any thread. The handle checks and
+// posts each operation to the event loop once; the backend's WindowImpl only
+// does the work, always on the event-loop thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fw {
+
+class Backend;
+
+// The program's own pages are served on this origin.
+inline constexpr std::string_view local_scheme = "app";
+inline constexpr std::string_view local_origin = "app://localhost";
+
+// Whether an address is a page of the local scheme.
+bool is_local_url(std::string_view url);
+
+struct Size {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rgba {
+  std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+struct WindowOptions {
+  std::string label;
+  // A local page ("app://localhost/index.html") or an external https page.
+  std::string url;
+  std::string title;
+  std::optional<Size> inner_size;
+  std::optional<Size> min_inner_size;
+  bool resizable = true;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool center = false;
+  bool maximized = false;
+  bool visible = true;
+  bool focused = true;
+  std::optional<Rgba> background;
+  bool file_drop = true;
+  // Run at the start of every document of every frame, before page scripts,
+  // after the framework's own page objects, in this order.
+  std::vector<std::string> init_scripts;
+};
+
+enum class WindowEvent { focused, blurred, closed };
+
+// A failed navigation, with the web-error status numbers of the home
+// platform's webview, so the offline page shows the same numbers everywhere.
+struct NavigationFailure {
+  std::string url;
+  int status = 0;
+  bool cancelled = false;
+};
+
+// Answers the HTML to show instead of the failed page, or nothing.
+using NavigationFailedHandler = std::function<std::optional<std::string>(const NavigationFailure&)>;
+using WindowEventHandler = std::function<void(WindowEvent)>;
+
+// The state every window shares across threads: its address as last seen,
+// its handlers and whether it is gone. Backends derive their windows from it.
+class WindowImpl {
+ public:
+  virtual ~WindowImpl() = default;
+
+  // Operations, always called on the event-loop thread.
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  virtual void focus() = 0;
+  virtual void close() = 0;
+  virtual void set_size(Size size) = 0;
+  virtual void center() = 0;
+  virtual void maximize() = 0;
+  virtual void unmaximize() = 0;
+  virtual void minimize() = 0;
+  virtual void set_fullscreen(bool on) = 0;
+  virtual void set_always_on_top(bool on) = 0;
+  virtual void set_decorations(bool on) = 0;
+  virtual void toggle_maximize() = 0;
+  virtual void navigate(const std::string& url) = 0;
+  virtual void eval(const std::string& script) = 0;
+  virtual void deliver_event(const std::string& event, const nlohmann::json& payload) = 0;
+  // Clears every kind of browsing data of the webview, then calls `done`.
+  virtual void clear_browsing_data(std::function<void()> done) = 0;
+  // What the window queries answer: title, sizes, positions, states.
+  virtual nlohmann::json describe() const = 0;
+
+  // Shared state, callable from any thread.
+  std::string url() const;
+  bool closed() const;
+  void set_event_handler(WindowEventHandler handler);
+  void set_navigation_failed_handler(NavigationFailedHandler handler);
+
+  // For backends, on the event-loop thread.
+  void note_url(std::string url);
+  void note_event(WindowEvent event);
+  std::optional<std::string> note_navigation_failed(const NavigationFailure& failure);
+
+ private:
+  mutable std::mutex mutex_;
+  std::string url_;
+  bool closed_ = false;
+  WindowEventHandler event_handler_;
+  NavigationFailedHandler navigation_failed_handler_;
+};
+
+class Window {
+ public:
+  Window(std::string label, std::shared_ptr<WindowImpl> impl, Backend& backend);
+
+  const std::string& label() const { return label_; }
+  std::string url() const { return impl_->url(); }
+  bool closed() const { return impl_->closed(); }
+
+  void show();
+  void hide();
+  void focus();
+  void close();
+  void set_size(Size size);
+  void center();
+  void maximize();
+  void unmaximize();
+  void minimize();
+  void set_fullscreen(bool on);
+  void set_always_on_top(bool on);
+  void set_decorations(bool on);
+  void toggle_maximize();
+  void navigate(std::string url);
+  void eval(std::string script);
+  void emit(std::string event, nlohmann::json payload);
+  void clear_browsing_data(std::function<void()> done = {});
+
+  void on_event(WindowEventHandler handler) { impl_->set_event_handler(std::move(handler)); }
+  void on_navigation_failed(NavigationFailedHandler handler) {
+    impl_->set_navigation_failed_handler(std::move(handler));
+  }
+
+  // Runs `work` on the event-loop thread with the backend's window, unless
+  // the window is gone by then.
+  void run_on_loop(std::function<void(WindowImpl&)> work);
+
+  WindowImpl& impl() { return *impl_; }
+
+ private:
+  std::string label_;
+  std::shared_ptr<WindowImpl> impl_;
+  Backend& backend_;
+};
+
+}  // namespace fw

@@ -1,0 +1,63 @@
+#include "src/fendal/fendal_launch.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/process.hpp"
+#include "src/fendal/unicode_text.hpp"
+#include "src/update/download_transfer.hpp"
+
+namespace kelmo::fendal {
+namespace {
+
+constexpr std::string_view kMakerWordLatin = "kelmo";
+constexpr std::string_view kMakerWordPersian = "کلمو";
+
+bool is_launchable_name(const std::filesystem::path& name) {
+  const std::string lower = unicode_lower(name.native());
+  return lower.ends_with(".exe") && !lower.starts_with("unins");
+}
+
+}  // namespace
+
+bool names_kelmo_program(std::string_view path) {
+  const std::string lower = unicode_lower(path);
+  return lower.find(kMakerWordLatin) != std::string::npos ||
+         lower.find(kMakerWordPersian) != std::string::npos;
+}
+
+std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_programs(
+    const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return std::unexpected(update::filesystem_error_text(error));
+  std::vector<std::filesystem::path> programs;
+  for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
+    if (error) break;
+    if (is_launchable_name(entries->path().filename())) programs.push_back(entries->path());
+  }
+  return programs;
+}
+
+std::expected<std::filesystem::path, std::string> choose_program(std::string_view path) {
+  const std::filesystem::path target(trim_double_quotes(path));
+  if (!names_kelmo_program(target.native())) return std::unexpected(std::string(kNotAKelmoProgram));
+
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(target, error);
+  if (error || !std::filesystem::exists(status)) return std::unexpected(std::string(kNotInstalled));
+  if (!std::filesystem::is_directory(status)) return target;
+
+  auto programs = find_launchable_programs(target);
+  if (!programs) return std::unexpected(programs.error());
+  if (programs->empty()) return std::unexpected(std::string(kNoProgramInFolder));
+  return *std::min_element(programs->begin(), programs->end());
+}
+
+std::expected<void, std::string> launch_kelmo_program(std::string_view path) {
+  auto program = choose_program(path);
+  if (!program) return std::unexpected(program.error());
+  return platform::start_detached({"explorer.exe", {program->string()}});
+}
+
+}  // namespace kelmo::fendal

@@ -1,0 +1,71 @@
+#include "src/update/update_commands.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "src/update/download_slot.hpp"
+#include "src/update/download_transfer.hpp"
+#include "src/update/update_install.hpp"
+
+namespace kelmo::update {
+namespace {
+
+constexpr std::chrono::milliseconds kExitDelay{900};
+
+}  // namespace
+
+void register_download_slots(fw::App& app) {
+  app.manage(std::make_shared<UpdateSlot>());
+  app.manage(std::make_shared<FendalSlot>());
+}
+
+fw::CommandResult kelmo_update_begin(const fw::Invoke& invoke) {
+  FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
+  FW_TRY(filename, fw::arg<std::string>(invoke, "filename"));
+  FW_TRY(total, fw::opt_arg<std::uint64_t>(invoke, "total"));
+  FW_TRY(path, begin_download(*slot, kUpdateFolderName, filename, total));
+  return path;
+}
+
+fw::CommandResult kelmo_update_chunk(const fw::Invoke& invoke) {
+  FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
+  FW_TRY(data, fw::arg<std::string>(invoke, "data"));
+  FW_TRY(progress, append_chunk(*slot, data));
+  emit_update_progress(*invoke.app, {progress.received, progress.total,
+                                     update_percent(progress.received, progress.total)});
+  return progress.received;
+}
+
+fw::CommandResult kelmo_update_install(const fw::Invoke& invoke) {
+  FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
+  FW_TRY(path, start_update_installer(*slot));
+  // The installer already runs and expects the application to leave; an
+  // application that could not arrange that is broken beyond answering.
+  try {
+    std::thread(post_install_exit_thread, std::ref(*invoke.app)).detach();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "[kelmo-update] cannot start the exit thread: %s\n", error.what());
+    std::abort();
+  }
+  return path;
+}
+
+void emit_update_progress(fw::App& app, const UpdateProgress& progress) {
+  // The framework's events carry a JSON value, whose keys go out in byte
+  // order; the payload text itself is written in its documented order.
+  app.emit(kUpdateProgressEvent, nlohmann::json::parse(update_progress_json(progress)));
+}
+
+void post_install_exit_thread(fw::App& app) {
+  std::this_thread::sleep_for(kExitDelay);
+  if (!app.request_exit(0)) std::exit(0);
+}
+
+}  // namespace kelmo::update

@@ -1,0 +1,54 @@
+#include "src/update/update_install.hpp"
+
+#include <system_error>
+
+#include "platform/plain_file.hpp"
+#include "src/update/installer_name.hpp"
+#include "src/update/utf8_text.hpp"
+
+namespace kelmo::update {
+namespace {
+
+std::string lower_file_name(const std::filesystem::path& file) {
+  return ascii_lower(path_text(file.filename()));
+}
+
+}  // namespace
+
+platform::ProgramCall update_installer_call(const std::filesystem::path& file) {
+  const std::string name = lower_file_name(file);
+  if (name.ends_with(".exe") || name.ends_with(".msi"))
+    return {"cmd", {"/C", "start", "", file.string(), "/S", "/UPDATE", "/R"}};
+  if (name.ends_with(".appimage")) return {file.string(), {}};
+  return {"xdg-open", {file.string()}};
+}
+
+std::expected<std::string, std::string> start_update_installer(DownloadSlot& slot) {
+  DownloadFields download;
+  {
+    auto fields = slot.lock();
+    if (!fields) return std::unexpected(fields.error());
+    if (!(*fields)->file) return std::unexpected(std::string(kNoDownloadInProgress));
+    download = **fields;
+  }
+  const std::filesystem::path& file = *download.file;
+
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size == 0 || size != download.received)
+    return std::unexpected(std::string(kIncompleteDownload));
+  if (download.total != 0 && download.total != download.received)
+    return std::unexpected(std::string(kSizeMismatch));
+
+  // The page's bytes arrive without an executable bit, which an AppImage
+  // needs before it can run as itself.
+  if (lower_file_name(file).ends_with(".appimage")) {
+    if (auto marked = platform::make_executable(file); !marked)
+      return std::unexpected(std::string(kFailedToStartInstaller) + marked.error());
+  }
+  if (auto started = platform::start_detached(update_installer_call(file)); !started)
+    return std::unexpected(std::string(kFailedToStartInstaller) + started.error());
+  return path_text(file);
+}
+
+}  // namespace kelmo::update

@@ -1,0 +1,134 @@
+#include "framework/core/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "framework/core/headless.hpp"
+
+namespace fw {
+namespace {
+
+struct Counter {
+  int value = 0;
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() {
+    auto owned = std::make_unique<HeadlessBackend>();
+    backend = owned.get();
+    AppDescription description;
+    description.config.product_name = "Test-app";
+    app = std::make_unique<App>(std::move(description), std::move(owned));
+  }
+
+  static WindowOptions labelled(std::string label) {
+    WindowOptions options;
+    options.label = std::move(label);
+    options.url = "app://localhost/index.html";
+    return options;
+  }
+  std::shared_ptr<Window> open(std::string label) {
+    return *app->create_window(labelled(std::move(label)));
+  }
+
+  HeadlessBackend* backend = nullptr;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(AppTest, ManagingATypeTwiceKeepsTheFirstState) {
+  auto first = std::make_shared<Counter>(Counter{1});
+  EXPECT_TRUE(app->manage(first));
+  EXPECT_FALSE(app->manage(std::make_shared<Counter>(Counter{2})));
+  EXPECT_EQ(app->try_state<Counter>()->value, 1);
+}
+
+TEST_F(AppTest, AStateThatWasNeverManagedIsRefusedNamingArgumentAndCommand) {
+  Invoke invoke;
+  invoke.command = "kelmo_update_chunk";
+  const auto state = app->state<Counter>(invoke, "slot");
+  ASSERT_FALSE(state);
+  EXPECT_EQ(
+      state.error(),
+      "command kelmo_update_chunk needs the state `slot`, which the application does not manage");
+}
+
+TEST_F(AppTest, WindowsAreFoundByLabelAndForgottenWhenClosed) {
+  auto main = open("main");
+  EXPECT_EQ(app->window("main"), main);
+  EXPECT_EQ(app->window("splash"), nullptr);
+  EXPECT_FALSE(app->create_window(labelled("main")));
+  main->close();
+  EXPECT_EQ(app->window("main"), nullptr);
+  EXPECT_TRUE(main->closed());
+}
+
+TEST_F(AppTest, WindowOperationsFromAnotherThreadRunOnTheLoop) {
+  auto main = open("main");
+  std::thread([main] {
+    main->show();
+    main->set_size({640, 400});
+  }).join();
+  EXPECT_TRUE(headless(*main).calls().empty());
+  backend->run_pending();
+  EXPECT_EQ(headless(*main).calls(), (std::vector<std::string>{"show", "set_size 640x400"}));
+}
+
+TEST_F(AppTest, CreateWindowFromATaskThreadWaitsForTheLoop) {
+  std::atomic<bool> created{false};
+  std::thread worker([&] {
+    auto window = app->create_window(labelled("kelmo-game"));
+    created = window.has_value();
+  });
+  while (!created) backend->run_pending_for(0.05);
+  worker.join();
+  EXPECT_NE(app->window("kelmo-game"), nullptr);
+}
+
+TEST_F(AppTest, EventsReachEveryWindowOrOnlyTheTarget) {
+  auto main = open("main");
+  auto other = open("private-1");
+  app->emit("pty-exit", {{"id", 7}});
+  EXPECT_TRUE(app->emit_to("private-1", "pty-data", {{"id", 7}, {"data", "x"}}));
+  EXPECT_FALSE(app->emit_to("nowhere", "pty-data", nullptr));
+  backend->run_pending();
+  ASSERT_EQ(headless(*main).events().size(), 1u);
+  EXPECT_EQ(headless(*main).events()[0].first, "pty-exit");
+  ASSERT_EQ(headless(*other).events().size(), 2u);
+  EXPECT_EQ(headless(*other).events()[1].second["data"], "x");
+}
+
+TEST_F(AppTest, ExitRequestNeedsARunningLoop) {
+  EXPECT_FALSE(app->request_exit(0));
+  const int code = app->run([](App& a) { a.runtime().spawn([&a] { a.request_exit(3); }); });
+  EXPECT_EQ(code, 3);
+}
+
+TEST_F(AppTest, TasksRunOnWorkersAndTheirBlockingHalvesOnThePool) {
+  std::atomic<int> answer{0};
+  const auto loop_thread = std::this_thread::get_id();
+  app->runtime().spawn([&] {
+    const int value = app->runtime().run_blocking(
+        [&] { return std::this_thread::get_id() != loop_thread ? 41 : 0; });
+    answer = value + 1;
+  });
+  for (int i = 0; i < 200 && answer == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(answer, 42);
+}
+
+TEST_F(AppTest, AThousandConcurrentTasksAreEachAnsweredOnce) {
+  std::atomic<int> answered{0};
+  for (int i = 0; i < 1000; ++i) {
+    Resolver resolver([&](CommandResult) { ++answered; });
+    app->runtime().spawn([resolver]() mutable { resolver.resolve(1); });
+  }
+  for (int i = 0; i < 500 && answered < 1000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(answered, 1000);
+}
+
+}  // namespace
+}  // namespace fw

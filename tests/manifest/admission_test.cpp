@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/app.hpp"
+#include "framework/core/headless.hpp"
+#include "manifest/generated_context.hpp"
+
+namespace kelmo {
+namespace {
+
+class Admission : public ::testing::Test {
+ protected:
+  Admission() {
+    auto owned = std::make_unique<fw::HeadlessBackend>();
+    backend = owned.get();
+    app = std::make_unique<fw::App>(generated_context(nullptr), std::move(owned));
+    // A stand-in dispatcher that takes exactly one own command.
+    app->set_command_dispatcher([](fw::Invoke& invoke) {
+      if (invoke.command != "fm_list") return false;
+      invoke.resolver.resolve("listed");
+      return true;
+    });
+    fw::WindowOptions main;
+    main.label = "main";
+    app->create_window(main);
+  }
+
+  fw::CommandResult call(std::string window, std::string command, std::string page) {
+    return fw::call_from_page(*app, *backend,
+                              {std::move(window), std::move(command), {}, std::move(page)});
+  }
+
+  fw::HeadlessBackend* backend = nullptr;
+  std::unique_ptr<fw::App> app;
+};
+
+constexpr const char* kLocal = "app://localhost/index.html";
+
+TEST_F(Admission, WindowLabelsTable) {
+  const std::pair<const char*, bool> cases[] = {
+      {"main", true},  {"kelmo-battle-", true}, {"kelmo-battle-x", true}, {"private-x", true},
+      {"Main", false}, {"kelmo-battle", false}, {"kelmo-game", false},    {"splash", false},
+  };
+  for (const auto& [label, admitted] : cases) {
+    const auto answer = call(label, "fm_list", kLocal);
+    if (admitted) {
+      EXPECT_EQ(answer, "listed") << label;
+    } else {
+      EXPECT_EQ(answer.error(), "Command fm_list not allowed by ACL") << label;
+    }
+  }
+}
+
+TEST_F(Admission, PageOriginsTable) {
+  const std::pair<const char*, bool> cases[] = {
+      {kLocal, true},
+      {"https://app.kelmo.io/app/file-manager?standalone=1&sv=1.0.0.4", true},
+      {"https://globepanel.kelmo.io/x", true},
+      {"https://deep.sub.kelmo.io/", true},
+      {"https://kelmo.io/", false},
+      {"https://other.example/", false},
+      {"http://app.kelmo.io/", false},
+      {"https://app.kelmo.io:8443/", false},
+      {"about:blank", false},
+  };
+  for (const auto& [page, admitted] : cases) {
+    const auto answer = call("main", "fm_list", page);
+    EXPECT_EQ(answer.has_value(), admitted) << page;
+  }
+}
+
+TEST_F(Admission, NotAllowedAndNotFoundAreDifferentTexts) {
+  EXPECT_EQ(call("main", "lumo_devtools", kLocal).error(), "Command lumo_devtools not found");
+  EXPECT_EQ(call("main", "pty_spawn", kLocal).error(), "Command pty_spawn not found");
+  EXPECT_EQ(call("main", "no_such_command", kLocal).error(),
+            "Command no_such_command not allowed by ACL");
+  EXPECT_EQ(call("main", "FM_LIST", kLocal).error(), "Command FM_LIST not allowed by ACL");
+}
+
+TEST_F(Admission, CoreCommandsOfTheDefaultSetAreServedAndOthersRefused) {
+  EXPECT_EQ(call("main", "plugin:app|name", kLocal), "Kelmo-file-manager");
+  EXPECT_EQ(call("main", "plugin:window|get_all_windows", kLocal), nlohmann::json::array({"main"}));
+  EXPECT_EQ(call("main", "plugin:window|set_size", kLocal).error(),
+            "Command plugin:window|set_size not allowed by ACL");
+  EXPECT_EQ(call("splash", "plugin:app|name", kLocal).error(),
+            "Command plugin:app|name not allowed by ACL");
+  EXPECT_EQ(call("main", "plugin:menu|new", kLocal).error(),
+            "this shell does not provide plugin:menu|new");
+}
+
+TEST_F(Admission, CoreEventEmitReachesTheWindows) {
+  const auto answer = fw::call_from_page(
+      *app, *backend,
+      {"main", "plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, kLocal});
+  ASSERT_TRUE(answer) << answer.error();
+  backend->run_pending();
+  const auto events = fw::headless(*app->window("main")).events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].first, "ping");
+  EXPECT_EQ(events[0].second["n"], 1);
+}
+
+}  // namespace
+}  // namespace kelmo

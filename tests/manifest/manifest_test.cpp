@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "framework/core/core_manifests.hpp"
+#include "kelmo/build_settings.hpp"
+#include "manifest/generated_context.hpp"
+#include "manifest/identity.hpp"
+#include "manifest/permissions.hpp"
+
+namespace kelmo {
+namespace {
+
+std::size_t permission_count(const fw::AclManifestMap& map) {
+  return std::accumulate(
+      map.begin(), map.end(), std::size_t{0},
+      [](std::size_t n, const auto& entry) { return n + entry.second.permissions.size(); });
+}
+
+TEST(Manifest, OwnManifestHoldsAnAllowAndADenyPerCommandInByteOrder) {
+  const fw::AclManifestMap map = build_acl_manifests();
+  const fw::PermissionManifest& own = map.at("__app-acl__");
+  EXPECT_EQ(own_commands().size(), 56u);
+  EXPECT_EQ(own.permissions.size(), 112u);
+  EXPECT_EQ(own.permissions.begin()->first, "allow-fm-copy");
+  EXPECT_EQ(own.permissions.rbegin()->first, "deny-tts-stop");
+  EXPECT_FALSE(own.default_set);
+  EXPECT_TRUE(own.sets.empty());
+  EXPECT_FALSE(own.global_scope_schema);
+  for (const auto& [id, entry] : own.permissions) {
+    EXPECT_EQ(entry.identifier, id);
+    EXPECT_FALSE(entry.description) << id;
+    EXPECT_EQ(entry.commands_allowed.size() + entry.commands_denied.size(), 1u) << id;
+  }
+}
+
+TEST(Manifest, MultiPartNamesTurnEveryUnderscoreIntoAHyphen) {
+  const fw::AclManifestMap map = build_acl_manifests();
+  const fw::PermissionManifest& own = map.at("__app-acl__");
+  const auto& allow = own.permissions.at("allow-kelmo-rd-new-password");
+  EXPECT_EQ(allow.commands_allowed, (std::vector<std::string>{"kelmo_rd_new_password"}));
+  EXPECT_TRUE(allow.commands_denied.empty());
+  const auto& deny = own.permissions.at("deny-kelmo-signin-forget-here");
+  EXPECT_EQ(deny.commands_denied, (std::vector<std::string>{"kelmo_signin_forget_here"}));
+  EXPECT_TRUE(deny.commands_allowed.empty());
+}
+
+TEST(Manifest, ElevenManifestsWithTheCoreCountsAnd438PermissionsInAll) {
+  const fw::AclManifestMap map = build_acl_manifests();
+  EXPECT_EQ(map.size(), 11u);
+  EXPECT_EQ(map.begin()->first, "__app-acl__");
+  EXPECT_EQ(permission_count(map), 438u);
+  const std::pair<const char*, std::pair<std::size_t, std::size_t>> counts[] = {
+      {"core:app", {15, 8}},   {"core:event", {4, 4}},    {"core:image", {5, 5}},
+      {"core:menu", {22, 22}}, {"core:path", {8, 8}},     {"core:resources", {1, 1}},
+      {"core:tray", {12, 12}}, {"core:webview", {18, 4}}, {"core:window", {78, 28}},
+  };
+  for (const auto& [name, expected] : counts) {
+    const fw::PermissionManifest& manifest = map.at(name);
+    EXPECT_EQ(manifest.permissions.size(), 2 * expected.first) << name;
+    ASSERT_TRUE(manifest.default_set) << name;
+    EXPECT_EQ(manifest.default_set->permissions.size(), expected.second) << name;
+  }
+  EXPECT_EQ(map.at("core").default_set->permissions,
+            (std::vector<std::string>{
+                "core:path:default", "core:event:default", "core:window:default",
+                "core:webview:default", "core:app:default", "core:image:default",
+                "core:resources:default", "core:menu:default", "core:tray:default"}));
+}
+
+TEST(Capability, GrantsTheOwnCommandsAndTheCoreDefaultSetWithFourGrantsEach) {
+  const fw::AppDescription description = generated_context(nullptr);
+  const auto& allowed = description.capability.allowed;
+  EXPECT_EQ(allowed.size(), 148u);
+  EXPECT_TRUE(description.capability.denied.empty());
+  EXPECT_TRUE(description.capability.has_app_manifest);
+  for (const auto& [command, grants] : allowed) {
+    ASSERT_EQ(grants.size(), 4u) << command;
+    EXPECT_TRUE(grants[0].context.local);
+    EXPECT_EQ(grants[1].context.pattern->text(), "https://app.kelmo.io");
+    EXPECT_EQ(grants[2].context.pattern->text(), "https://globepanel.kelmo.io");
+    EXPECT_EQ(grants[3].context.pattern->text(), "https://*.kelmo.io");
+    ASSERT_EQ(grants[0].window_labels.size(), 3u);
+    EXPECT_EQ(grants[0].window_labels[1].text(), "kelmo-battle-*");
+    EXPECT_TRUE(grants[0].webview_labels.empty());
+  }
+  EXPECT_TRUE(allowed.contains("plugin:window|internal_toggle_maximize"));
+  EXPECT_TRUE(allowed.contains("lumo_devtools"));
+  EXPECT_FALSE(allowed.contains("plugin:window|set_size"));
+  EXPECT_FALSE(allowed.contains("plugin:app|default_window_icon"));
+}
+
+TEST(Identity, TextsHaveTheirExactLengths) {
+  EXPECT_EQ(app_identifier.size(), 29u);
+  EXPECT_EQ(product_name.size(), 18u);
+  EXPECT_EQ(package_description.size(), 41u);
+  const fw::AppDescription description = generated_context(nullptr);
+  EXPECT_EQ(description.package.version, (fw::SemVer{1, 0, 0, "", ""}));
+  EXPECT_TRUE(description.config.windows.empty());
+  EXPECT_FALSE(description.config.content_security_policy);
+  EXPECT_TRUE(description.config.global_page_api);
+}
+
+TEST(BuildSettings, LengthsMatchWhatTheCapabilityAndSignInExpect) {
+  EXPECT_EQ(build::panel_url.size(), 61u);
+  EXPECT_EQ(build::web_app_origin.size(), 20u);
+  EXPECT_EQ(build::globe_panel_origin.size(), 27u);
+  EXPECT_EQ(build::platform_subdomain_pattern.size(), 18u);
+  EXPECT_EQ(build::vault_service.size(), 23u);
+}
+
+}  // namespace
+}  // namespace kelmo
