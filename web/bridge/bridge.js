@@ -569,7 +569,13 @@ function errorText(error) {
   function handOver() {
     try {
       if (optedOut()) return;
-      window.requestAnimationFrame(() => setTimeout(reportReady, SPLASH_DELAY_MS));
+      // A hidden document gets no animation frames, and the main window stays
+      // hidden behind the splash until its page is ready: there it only waits.
+      if (document.visibilityState === 'hidden') {
+        setTimeout(reportReady, SPLASH_DELAY_MS);
+      } else {
+        window.requestAnimationFrame(() => setTimeout(reportReady, SPLASH_DELAY_MS));
+      }
     } catch (e) {
       // As above.
     }
