@@ -462,6 +462,17 @@ test('big folders: few rows in the document, every behaviour over all rows', asy
   await new Promise((resolve) => setTimeout(resolve, 40));
   assert.ok(p.rowNames().includes('file10000.txt'));
   assert.ok(p.rows().every((r) => r.classList.contains('sel')));
+  // Scrolling on by a few rows keeps one unbroken run of the right rows.
+  for (const by of [96, 64, -320, 20000]) {
+    p.$('#main').scrollTop += by;
+    p.$('#main').dispatchEvent(new p.win.Event('scroll'));
+    await new Promise((resolve) => setTimeout(resolve, 40));
+    const drawn = p.rows().map((r) => Number(r.dataset.i));
+    drawn.forEach((i, k) => assert.equal(i, drawn[0] + k));
+    assert.deepEqual(p.rowNames(), drawn.map((i) => `file${i}.txt`));
+    const top = Math.floor(p.$('#main').scrollTop / 32);
+    assert.ok(drawn[0] <= top && drawn.at(-1) >= top + 20, `${drawn[0]}..${drawn.at(-1)} around ${top}`);
+  }
 });
 
 test('in a browser without the shell the page stays untouched', () => {

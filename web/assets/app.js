@@ -403,24 +403,30 @@ const KelmoFM = (() => {
     new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: 'base' }));
 
   // Folders first in both directions; ties keep the order of the entries.
+  // Each group is sorted on its own over precomputed keys, which keeps the
+  // comparison (the slow part in big folders) down to the key alone.
   function sortEntries(entries, sort, lang) {
     const [key, dir] = sort;
     const byText = key === 'name' || key === 'type';
     const compareText = collator(lang).compare;
-    const rows = entries.map((entry, index) => ({
-      entry,
-      index,
-      folder: entry.dir === true,
-      key: key === 'name' ? String(entry.name ?? '')
-        : key === 'type' ? typeName(entry, lang)
-          : Number(entry[key]) || 0,
-    }));
-    rows.sort((a, b) => {
-      if (a.folder !== b.folder) return a.folder ? -1 : 1;
-      const d = byText ? compareText(a.key, b.key) : a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
-      return d * dir || a.index - b.index;
+    const keyOf = key === 'name' ? (entry) => String(entry.name ?? '')
+      : key === 'type' ? (entry) => typeName(entry, lang)
+        : (entry) => Number(entry[key]) || 0;
+    const folders = [];
+    const files = [];
+    entries.forEach((entry, index) => {
+      (entry.dir === true ? folders : files).push({ entry, index, key: keyOf(entry) });
     });
-    return rows.map((row) => row.entry);
+    const order = byText
+      ? (a, b) => compareText(a.key, b.key) * dir || a.index - b.index
+      : (a, b) => (a.key < b.key ? -dir : a.key > b.key ? dir : a.index - b.index);
+    folders.sort(order);
+    files.sort(order);
+    const out = new Array(entries.length);
+    let i = 0;
+    for (const row of folders) out[i++] = row.entry;
+    for (const row of files) out[i++] = row.entry;
+    return out;
   }
 
   // ------------------------------------------------------------- selection
@@ -757,7 +763,10 @@ const KelmoFM = (() => {
     function renderCrumbs() {
       const parts = breadcrumbs(st.path, st.sep).map((crumb) =>
         `<button type="button" class="crumb" data-path="${escapeHtml(crumb.path)}">${escapeHtml(crumb.label)}</button>`);
-      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" aria-hidden="true">›</span>');
+      // Paths read left to right in every language; the attribute (not only
+      // the style) keeps the separator sign from being mirrored.
+      els.crumbs.dir = 'ltr';
+      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
       updateNavButtons();
     }
 
@@ -867,7 +876,9 @@ const KelmoFM = (() => {
       return { rowsTop, height: main.clientHeight || win.innerHeight || FALLBACK_VIEW_HEIGHT };
     }
 
-    // Draws the rows that the viewport can show; cheap when nothing changed.
+    // Draws the rows that the viewport can show. While scrolling only the
+    // rows that come into the window are made and those that leave it are
+    // dropped; a forced drawing (new rows, new columns) makes them all anew.
     function renderWindow(force = false) {
       if (!grid.rowsEl) return;
       const count = st.shown.length;
@@ -884,20 +895,34 @@ const KelmoFM = (() => {
       const { first, last } = visibleLines(Math.max(0, els.main.scrollTop - view.rowsTop), view.height, pitch(), lines);
       grid.rowsEl.style.height = `${lines * pitch()}px`;
       if (!force && first === grid.first && last === grid.last) return;
-      grid.first = first;
-      grid.last = last;
       const slice = grid.sliceEl;
       slice.style.transform = `translateY(${first * pitch()}px)`;
-      if (isIcons()) {
-        slice.style.setProperty('display', 'grid');
-        slice.style.setProperty('grid-template-columns', `repeat(${grid.cols}, minmax(0, 1fr))`);
-        slice.style.setProperty('gap', `${TILE_GAP}px`);
+      const cols = grid.cols;
+      const from = first * cols;
+      const to = Math.min(count, last * cols);
+      const oldFrom = grid.first * cols;
+      const oldTo = Math.min(count, grid.last * cols);
+      grid.first = first;
+      grid.last = last;
+      const rowsHtml = (a, b) => {
+        const html = [];
+        for (let i = a; i < b; i++) html.push(rowHtml(st.shown[i], i));
+        return html.join('');
+      };
+      if (force || to <= oldFrom || from >= oldTo || slice.children.length !== oldTo - oldFrom) {
+        if (isIcons()) {
+          slice.style.setProperty('display', 'grid');
+          slice.style.setProperty('grid-template-columns', `repeat(${cols}, minmax(0, 1fr))`);
+          slice.style.setProperty('gap', `${TILE_GAP}px`);
+        }
+        slice.innerHTML = rowsHtml(from, to);
+        measurePitch();
+        return;
       }
-      const html = [];
-      const end = Math.min(count, last * grid.cols);
-      for (let i = first * grid.cols; i < end; i++) html.push(rowHtml(st.shown[i], i));
-      slice.innerHTML = html.join('');
-      measurePitch();
+      for (let i = oldFrom; i < Math.min(from, oldTo); i++) slice.firstElementChild.remove();
+      for (let i = Math.max(to, oldFrom); i < oldTo; i++) slice.lastElementChild.remove();
+      if (from < oldFrom) slice.insertAdjacentHTML('afterbegin', rowsHtml(from, oldFrom));
+      if (to > oldTo) slice.insertAdjacentHTML('beforeend', rowsHtml(oldTo, to));
     }
 
     // Row and tile heights come from the style sheet; once the page has
