@@ -6,6 +6,7 @@
 namespace kelmo::update {
 namespace {
 
+// Both marks are negative, which the whole-group test relies on.
 constexpr std::int8_t kSkip = -2;
 constexpr std::int8_t kInvalid = -1;
 
@@ -28,23 +29,46 @@ constexpr std::array<std::int8_t, 256> kDecodeTable = make_decode_table();
 }  // namespace
 
 std::expected<std::string, std::string> decode_base64(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() / 4 * 3 + 3);
+  std::string bytes(text.size() / 4 * 3 + 3, '\0');
+  char* out = bytes.data();
   std::uint32_t pending = 0;
   int pending_bits = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const std::int8_t value = kDecodeTable[static_cast<unsigned char>(c)];
+  const auto value_at = [&](std::size_t i) {
+    return kDecodeTable[static_cast<unsigned char>(text[i])];
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Whole groups of four plain characters, the bulk of every chunk, go
+    // three bytes at a time; skipped and final characters are negative in
+    // the table, so one test sends every other group to the careful path.
+    if (pending_bits == 0 && at + 4 <= text.size()) {
+      const std::int8_t a = value_at(at), b = value_at(at + 1), c = value_at(at + 2),
+                        d = value_at(at + 3);
+      if ((a | b | c | d) >= 0) {
+        const std::uint32_t group =
+            (static_cast<std::uint32_t>(a) << 18) | (static_cast<std::uint32_t>(b) << 12) |
+            (static_cast<std::uint32_t>(c) << 6) | static_cast<std::uint32_t>(d);
+        out[0] = static_cast<char>(group >> 16);
+        out[1] = static_cast<char>((group >> 8) & 0xFF);
+        out[2] = static_cast<char>(group & 0xFF);
+        out += 3;
+        at += 4;
+        continue;
+      }
+    }
+    if (text[at] == '=') break;
+    const std::int8_t value = value_at(at++);
     if (value == kSkip) continue;
     if (value == kInvalid) return std::unexpected(std::string(kBadBase64));
     pending = (pending << 6) | static_cast<std::uint32_t>(value);
     pending_bits += 6;
     if (pending_bits >= 8) {
       pending_bits -= 8;
-      bytes.push_back(static_cast<char>((pending >> pending_bits) & 0xFF));
+      *out++ = static_cast<char>((pending >> pending_bits) & 0xFF);
       pending &= (1u << pending_bits) - 1;
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

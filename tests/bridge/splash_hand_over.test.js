@@ -25,6 +25,21 @@ test(
       assert.equal(readyCalls(page).length, 1, 'once per document');
     });
 
+test('a hidden document, which gets no animation frame, is reported after the delay', async () => {
+  const page = makePage({
+    run: false,
+    beforeRun(window) {
+      Object.defineProperty(window.document, 'visibilityState', {get: () => 'hidden'});
+      window.requestAnimationFrame = () => 0;
+    },
+  });
+  let loadedAt = 0;
+  page.window.addEventListener('load', () => (loadedAt = Date.now()));
+  page.run();
+  await waitFor(() => readyCalls(page).length === 1, 'kelmo_app_ready');
+  assert.ok(Date.now() - loadedAt >= 120);
+});
+
 test('a document already complete when the script runs is reported too', async () => {
   const page = makePage({run: false});
   await waitFor(() => page.window.document.readyState === 'complete', 'the load');

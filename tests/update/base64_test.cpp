@@ -25,6 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeBase64,
                                            Base64Case{"TWE=", "Ma"}, Base64Case{"TQ==", "M"},
                                            Base64Case{"QQ", "A"}, Base64Case{"Q", ""},
                                            Base64Case{"TW\nFu\r\n\tT W E=", "ManMa"},
+                                           // Whole groups and groups broken by white space, mixed.
+                                           Base64Case{"TWFuTWFuTQ==", "ManManM"},
+                                           Base64Case{"TWFuT\nWFuTWFu", "ManManMan"},
+                                           Base64Case{"TWFuTW=uTWFu", "ManM"},
                                            // The first "=" ends the data, whatever follows it.
                                            Base64Case{"TWFu=TWFu", "Man"},
                                            Base64Case{"TWFu=!!!", "Man"},
@@ -32,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeBase64,
                                            Base64Case{"AAEC", std::string("\x00\x01\x02", 3)}));
 
 TEST(DecodeBase64Refusal, refuses_bytes_outside_the_standard_alphabet) {
-  for (const char* text : {"TW-u", "TW_u", "TW\vFu", "TW\fFu", "T\xc3\xa9", "TWFu*"}) {
+  for (const char* text :
+       {"TW-u", "TW_u", "TWFuTWF-TWFu", "TW\vFu", "TW\fFu", "T\xc3\xa9", "TWFu*"}) {
     auto decoded = decode_base64(text);
     ASSERT_FALSE(decoded.has_value()) << text;
     EXPECT_EQ(decoded.error(), "bad base64") << text;

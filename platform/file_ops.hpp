@@ -1,0 +1,37 @@
+// Changing the file system: copying one file, creating files and folders,
+// renaming, and reading a file's content. Every failure is the operating
+// system's error text. None of these writes over an item that exists.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string>
+
+namespace platform {
+
+// Copies the file `source` (links followed) to the new file `target`: the
+// content, the permissions and the last-write time. Fails when `target`
+// exists, and when `source` is no regular file (a device or a pipe could
+// be read forever).
+std::expected<void, std::string> copy_file(const std::string& source, const std::string& target);
+
+// Creates the folder `path` and any missing folders above it; a folder
+// already there is accepted.
+std::expected<void, std::string> create_folders(const std::string& path);
+
+// Creates `path` as a new empty file; fails when something exists there.
+std::expected<void, std::string> create_new_file(const std::string& path);
+
+// Renames `source` to `target` on one volume; fails when `target` exists.
+std::expected<void, std::string> rename_no_replace(const std::string& source,
+                                                   const std::string& target);
+
+// Reads the file at `path` (links followed) with one read request for at
+// most `count` bytes; what that request delivers is the answer.
+std::expected<std::string, std::string> read_once(const std::string& path, std::size_t count);
+
+// Reads the file at `path` to its end, but never more than `limit` bytes:
+// a longer file answers its first `limit` bytes.
+std::expected<std::string, std::string> read_up_to(const std::string& path, std::size_t limit);
+
+}  // namespace platform

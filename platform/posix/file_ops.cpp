@@ -1,0 +1,203 @@
+#include "platform/file_ops.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "platform/os_error.hpp"
+#include "platform/path_argument.hpp"
+
+namespace platform {
+namespace {
+
+// A file descriptor closed however the operation ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now so that a failing close (a full disk on a network volume)
+  // is seen; answers the error number or 0.
+  int close_now() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+std::unexpected<std::string> os_failure() { return std::unexpected(last_os_error_text()); }
+
+std::expected<void, std::string> check_paths(const std::string& a, const std::string& b = {}) {
+  if (holds_nul(a) || holds_nul(b)) return std::unexpected(std::string(nul_in_path_text));
+  return {};
+}
+
+// Opens a file for reading without blocking on a pipe and refuses folders,
+// which POSIX would otherwise open.
+std::expected<int, std::string> open_for_reading(const std::string& path) {
+  if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return os_failure();
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return std::unexpected(os_error_text(error));
+  }
+  return fd;
+}
+
+// Copies everything from `in` to `out`: in the kernel where it can, else
+// through a buffer (older kernels, volumes that cannot copy in place).
+std::expected<void, std::string> copy_content(int in, int out) {
+  bool in_kernel = true;
+  while (in_kernel) {
+    const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (copied == 0) return {};
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+        errno != EPERM)
+      return os_failure();
+    in_kernel = false;
+  }
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got == 0) return {};
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return os_failure();
+    }
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t put =
+          ::write(out, buffer.data() + written, static_cast<std::size_t>(got - written));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return os_failure();
+      }
+      written += put;
+    }
+  }
+}
+
+}  // namespace
+
+std::expected<void, std::string> copy_file(const std::string& source, const std::string& target) {
+  if (auto ok = check_paths(source, target); !ok) return ok;
+  Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in.valid()) return os_failure();
+  struct stat info {};
+  if (fstat(in.get(), &info) != 0) return os_failure();
+  if (S_ISDIR(info.st_mode)) return std::unexpected(os_error_text(EISDIR));
+  if (!S_ISREG(info.st_mode))
+    return std::unexpected(std::string("cannot copy a device, pipe or socket"));
+  // Readers may stay blocking from here on; a regular file never blocks.
+  fcntl(in.get(), F_SETFL, 0);
+  Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+  if (!out.valid()) return os_failure();
+  if (auto copied = copy_content(in.get(), out.get()); !copied) return copied;
+  if (fchmod(out.get(), info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) return os_failure();
+  const struct timespec times[2] = {{0, UTIME_NOW}, info.st_mtim};
+  if (futimens(out.get(), times) != 0) return os_failure();
+  if (const int error = out.close_now(); error != 0) return std::unexpected(os_error_text(error));
+  return {};
+}
+
+std::expected<void, std::string> create_folders(const std::string& path) {
+  if (auto ok = check_paths(path); !ok) return ok;
+  if (path.empty()) return std::unexpected(os_error_text(ENOENT));
+  if (::mkdir(path.c_str(), 0777) == 0) return {};
+  if (errno == EEXIST) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    return std::unexpected(os_error_text(EEXIST));
+  }
+  if (errno != ENOENT) return os_failure();
+  // A missing folder above: create the parents first, then this one.
+  std::string_view text = path;
+  while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+  const std::size_t slash = text.rfind('/');
+  if (slash == std::string_view::npos || slash == 0) return std::unexpected(os_error_text(ENOENT));
+  if (auto parents = create_folders(std::string(text.substr(0, slash))); !parents) return parents;
+  if (::mkdir(path.c_str(), 0777) == 0) return {};
+  if (errno == EEXIST) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+  }
+  return os_failure();
+}
+
+std::expected<void, std::string> create_new_file(const std::string& path) {
+  if (auto ok = check_paths(path); !ok) return ok;
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!file.valid()) return os_failure();
+  if (const int error = file.close_now(); error != 0) return std::unexpected(os_error_text(error));
+  return {};
+}
+
+std::expected<void, std::string> rename_no_replace(const std::string& source,
+                                                   const std::string& target) {
+  if (auto ok = check_paths(source, target); !ok) return ok;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return {};
+  if (errno != EINVAL && errno != ENOSYS) return os_failure();
+  // The volume cannot refuse to replace by itself: test first, then rename.
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) return std::unexpected(os_error_text(EEXIST));
+  if (::rename(source.c_str(), target.c_str()) != 0) return os_failure();
+  return {};
+}
+
+std::expected<std::string, std::string> read_once(const std::string& path, std::size_t count) {
+  auto fd = open_for_reading(path);
+  if (!fd) return std::unexpected(fd.error());
+  Descriptor file(*fd);
+  std::string bytes(count, '\0');
+  ssize_t got = 0;
+  do {
+    got = ::read(file.get(), bytes.data(), count);
+  } while (got < 0 && errno == EINTR);
+  // A pipe with nothing in it has simply delivered nothing.
+  if (got < 0 && errno == EAGAIN) got = 0;
+  if (got < 0) return os_failure();
+  bytes.resize(static_cast<std::size_t>(got));
+  return bytes;
+}
+
+std::expected<std::string, std::string> read_up_to(const std::string& path, std::size_t limit) {
+  auto fd = open_for_reading(path);
+  if (!fd) return std::unexpected(fd.error());
+  Descriptor file(*fd);
+  std::string bytes;
+  struct stat info {};
+  if (fstat(file.get(), &info) == 0 && info.st_size > 0)
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), limit));
+  char buffer[1 << 16];
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(file.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) break;
+      return os_failure();
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "src/file_manager/copy_move.hpp"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/file_facts.hpp"
+#include "platform/file_ops.hpp"
+#include "platform/path_rules.hpp"
+#include "platform/trash.hpp"
+#include "src/file_manager/file_entry.hpp"
+#include "src/file_manager/text.hpp"
+
+namespace kelmo::file_manager {
+namespace {
+
+// The folders a running copy must never enter again: those on the way from
+// the copied root down to the current folder (a link back to one of them
+// would copy forever) and those it has created (copying them would copy the
+// copy into itself).
+struct CopyGuard {
+  using Identities = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+  Identities ancestors;
+  Identities created;
+
+  static std::pair<std::uint64_t, std::uint64_t> key(const platform::FileIdentity& id) {
+    return {id.volume, id.item};
+  }
+  static bool holds(const Identities& seen, const platform::FileIdentity& id) {
+    return seen.contains(key(id));
+  }
+};
+
+Result<void> copy_tree(const std::string& source, const std::string& target,
+                       std::optional<platform::EntryKind> listed_kind, CopyGuard& guard);
+
+Result<void> copy_folder(const std::string& source, const std::string& target,
+                         const platform::FileFacts& facts, CopyGuard& guard) {
+  if (CopyGuard::holds(guard.ancestors, facts.identity))
+    return std::unexpected(std::string(link_cycle_text));
+  if (CopyGuard::holds(guard.created, facts.identity))
+    return std::unexpected(std::string(copy_into_itself_text));
+  if (auto made = platform::create_folders(target); !made) return made;
+  if (auto made_facts = platform::examine(target, platform::Follow::yes))
+    guard.created.insert(CopyGuard::key(made_facts->identity));
+  auto reader = platform::FolderReader::open(source);
+  if (!reader) return std::unexpected(reader.error());
+  guard.ancestors.insert(CopyGuard::key(facts.identity));
+  while (auto entry = reader->next()) {
+    auto copied = copy_tree(platform::join_path(source, entry->name),
+                            platform::join_path(target, entry->name), entry->kind, guard);
+    if (!copied) return copied;
+  }
+  guard.ancestors.erase(CopyGuard::key(facts.identity));
+  // A folder that could not be read to its end was not copied whole.
+  if (reader->failure()) return std::unexpected(*reader->failure());
+  return {};
+}
+
+Result<void> copy_tree(const std::string& source, const std::string& target,
+                       std::optional<platform::EntryKind> listed_kind, CopyGuard& guard) {
+  // A plain file as the listing saw it needs no examination of its own;
+  // the copy checks what it opens.
+  if (listed_kind == platform::EntryKind::other) return platform::copy_file(source, target);
+  const auto facts = platform::examine(source, platform::Follow::yes);
+  if (facts && facts->folder) return copy_folder(source, target, *facts, guard);
+  return platform::copy_file(source, target);
+}
+
+enum class Transfer { copy, move };
+
+// Moves one item by a rename, or else (across volumes, or whenever the
+// rename fails) in two phases: COPYING the whole item to its target, then
+// TRASHING the source. The source goes to the trash only after its copy
+// succeeded whole; a failed copy leaves it where it was.
+Result<void> move_one(const std::string& source, const std::string& target) {
+  if (platform::rename_no_replace(source, target)) return {};
+  if (auto copied = copy_recursive(source, target); !copied) return copied;
+  if (auto trashed = platform::move_to_trash({source}); !trashed)
+    return std::unexpected(std::string(trash_failure_prefix) + utf8_lossy(trashed.error()));
+  return {};
+}
+
+Result<nlohmann::json> transfer_items(const std::vector<std::string>& sources,
+                                      const std::string& dest, Transfer transfer) {
+  std::uint64_t done = 0;
+  for (const std::string& source : sources) {
+    const auto name = platform::final_component(source);
+    if (!name) return std::unexpected(std::string(bad_source_text));
+    if (platform::starts_with_components(dest, source))
+      return std::unexpected(
+          std::string(transfer == Transfer::copy ? copy_into_itself_text : move_into_itself_text));
+    const std::string target = free_target_name(platform::join_path(dest, *name));
+    if (path_exists(target)) return std::unexpected(std::string(no_free_name_text));
+    auto handled =
+        transfer == Transfer::copy ? copy_recursive(source, target) : move_one(source, target);
+    if (!handled) return std::unexpected(utf8_lossy(handled.error()));
+    ++done;
+  }
+  return nlohmann::json{{"done", done}};
+}
+
+}  // namespace
+
+std::string free_target_name(const std::string& target) {
+  if (!path_exists(target)) return target;
+  const auto name = platform::final_component(target);
+  const std::string stem = name ? utf8_lossy(platform::stem_of(*name)) : std::string();
+  std::string extension_part;
+  if (name) {
+    if (const auto extension = platform::extension_of(*name))
+      extension_part = "." + utf8_lossy(*extension);
+  }
+  for (int number = 2; number <= highest_free_name_number; ++number) {
+    const std::string candidate = platform::with_final_component(
+        target, stem + " (" + std::to_string(number) + ")" + extension_part);
+    if (!path_exists(candidate)) return candidate;
+  }
+  return target;
+}
+
+Result<void> copy_recursive(const std::string& source, const std::string& target) {
+  CopyGuard guard;
+  return copy_tree(source, target, std::nullopt, guard);
+}
+
+Result<nlohmann::json> copy_items(const std::vector<std::string>& sources,
+                                  const std::string& dest) {
+  return transfer_items(sources, dest, Transfer::copy);
+}
+
+Result<nlohmann::json> move_items(const std::vector<std::string>& sources,
+                                  const std::string& dest) {
+  return transfer_items(sources, dest, Transfer::move);
+}
+
+Result<nlohmann::json> trash_items(const std::vector<std::string>& paths) {
+  if (auto trashed = platform::move_to_trash(paths); !trashed)
+    return std::unexpected(std::string(trash_failure_prefix) + utf8_lossy(trashed.error()));
+  return nlohmann::json{{"done", paths.size()}};
+}
+
+}  // namespace kelmo::file_manager

@@ -1,0 +1,103 @@
+#include "src/file_manager/file_entry.hpp"
+
+#include "platform/path_rules.hpp"
+#include "src/file_manager/text.hpp"
+
+namespace kelmo::file_manager {
+
+nlohmann::json to_json(const FileEntry& entry) {
+  return nlohmann::json{{"created", entry.created},   {"dir", entry.dir},
+                        {"ext", entry.ext},           {"hidden", entry.hidden},
+                        {"link", entry.link},         {"modified", entry.modified},
+                        {"name", entry.name},         {"path", entry.path},
+                        {"readonly", entry.readonly}, {"size", entry.size}};
+}
+
+std::uint64_t unix_seconds(std::optional<platform::FileTime> time) {
+  if (!time) return 0;
+  const auto ticks = static_cast<std::int64_t>(*time);
+  if (ticks < platform::unix_epoch_file_time) return 0;
+  return static_cast<std::uint64_t>(ticks - platform::unix_epoch_file_time) / 10000000;
+}
+
+FileEntry entry_from_facts(std::string_view path, const platform::FileFacts& own,
+                           const std::optional<platform::FileFacts>& target) {
+  const platform::FileFacts& facts = own.link && target ? *target : own;
+  FileEntry entry;
+  const std::optional<std::string_view> final_name = platform::final_component(path);
+  entry.path = utf8_lossy(path);
+  entry.name = final_name ? utf8_lossy(*final_name) : entry.path;
+  if (final_name) {
+    if (const auto ext = platform::extension_of(*final_name))
+      entry.ext = lower_case(utf8_lossy(*ext));
+  }
+  entry.hidden = own.hidden || (final_name && final_name->starts_with('.'));
+  entry.link = own.link;
+  entry.dir = facts.folder;
+  entry.size = facts.folder ? 0 : facts.size;
+  entry.created = unix_seconds(facts.created);
+  entry.modified = unix_seconds(facts.modified);
+  entry.readonly = facts.readonly;
+  return entry;
+}
+
+std::optional<FileEntry> describe(const std::string& path) {
+  const auto own = platform::examine(path, platform::Follow::no);
+  if (!own) return std::nullopt;
+  std::optional<platform::FileFacts> target;
+  if (own->link) {
+    if (auto followed = platform::examine(path, platform::Follow::yes)) target = *followed;
+  }
+  return entry_from_facts(path, *own, target);
+}
+
+std::optional<nlohmann::json> entry_to_json(const std::string& path) {
+  if (auto entry = describe(path)) return to_json(*entry);
+  return std::nullopt;
+}
+
+bool path_exists(const std::string& path) {
+  return platform::examine(path, platform::Follow::yes).has_value();
+}
+
+ListedFolder::ListedFolder(std::string folder_path, platform::FolderReader reader)
+    : folder_path_(std::move(folder_path)), reader_(std::move(reader)) {}
+
+std::optional<FileEntry> next_listed_entry(ListedFolder& folder) {
+  while (auto listed = folder.reader().next()) {
+    // Examined relative to the open folder: the same item as the joined
+    // path names, without resolving the folder's path again.
+    const auto own = folder.reader().examine(listed->name, platform::Follow::no);
+    if (!own) continue;
+    std::optional<platform::FileFacts> target;
+    if (own->link) {
+      if (auto followed = folder.reader().examine(listed->name, platform::Follow::yes))
+        target = *followed;
+    }
+    return entry_from_facts(platform::join_path(folder.folder_path(), listed->name), *own, target);
+  }
+  return std::nullopt;
+}
+
+bool listing_goes_before(int a_dir_rank, std::string_view a_lowered, int b_dir_rank,
+                         std::string_view b_lowered) {
+  if (a_dir_rank != b_dir_rank) return a_dir_rank > b_dir_rank;
+  // std::string_view compares char_traits<char>, which orders as unsigned bytes.
+  return a_lowered < b_lowered;
+}
+
+bool fm_entry_order(const nlohmann::json& a, const nlohmann::json& b) {
+  const auto dir_rank = [](const nlohmann::json& entry) {
+    const auto found = entry.find("dir");
+    if (found == entry.end() || !found->is_boolean()) return 0;
+    return found->get<bool>() ? 2 : 1;
+  };
+  const auto lowered_name = [](const nlohmann::json& entry) {
+    const auto found = entry.find("name");
+    if (found == entry.end() || !found->is_string()) return std::string();
+    return lower_case(found->get_ref<const std::string&>());
+  };
+  return listing_goes_before(dir_rank(a), lowered_name(a), dir_rank(b), lowered_name(b));
+}
+
+}  // namespace kelmo::file_manager

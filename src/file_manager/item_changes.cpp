@@ -1,0 +1,50 @@
+#include "src/file_manager/item_changes.hpp"
+
+#include "platform/file_ops.hpp"
+#include "platform/path_argument.hpp"
+#include "platform/path_rules.hpp"
+#include "platform/process.hpp"
+#include "src/file_manager/copy_move.hpp"
+#include "src/file_manager/file_entry.hpp"
+#include "src/file_manager/text.hpp"
+
+namespace kelmo::file_manager {
+namespace {
+
+nlohmann::json created_path(const std::string& path) {
+  return nlohmann::json{{"path", utf8_lossy(path)}};
+}
+
+}  // namespace
+
+Result<nlohmann::json> rename_item(const std::string& path, std::string_view name) {
+  if (name.empty() || name.find_first_of(invalid_name_characters) != std::string_view::npos)
+    return std::unexpected(std::string(invalid_name_text));
+  const std::string target = platform::with_final_component(path, name);
+  if (path_exists(target)) return std::unexpected(std::string(name_taken_text));
+  if (auto renamed = platform::rename_no_replace(path, target); !renamed)
+    return std::unexpected(renamed.error());
+  return created_path(target);
+}
+
+Result<nlohmann::json> create_file(const std::string& path) {
+  const std::string target = free_target_name(path);
+  if (path_exists(target)) return std::unexpected(std::string(no_free_name_text));
+  if (auto made = platform::create_new_file(target); !made) return std::unexpected(made.error());
+  return created_path(target);
+}
+
+Result<nlohmann::json> create_folder(const std::string& path) {
+  const std::string target = free_target_name(path);
+  if (auto made = platform::create_folders(target); !made) return std::unexpected(made.error());
+  return created_path(target);
+}
+
+Result<nlohmann::json> open_item(const std::string& path) {
+  if (auto ok = platform::check_no_nul(path); !ok) return std::unexpected(ok.error());
+  if (auto started = platform::start_detached({std::string(shell_open_program), {path}}); !started)
+    return std::unexpected(started.error());
+  return nullptr;
+}
+
+}  // namespace kelmo::file_manager

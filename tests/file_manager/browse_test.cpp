@@ -1,0 +1,136 @@
+#include "src/file_manager/browse.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "temp_tree.hpp"
+
+namespace {
+
+using kelmo::file_manager::list_folder;
+using kelmo::file_manager::list_roots;
+using kelmo::file_manager::testing::TempTree;
+using nlohmann::json;
+
+std::vector<std::string> names_of(const json& entries) {
+  std::vector<std::string> names;
+  for (const json& entry : entries) names.push_back(entry["name"]);
+  return names;
+}
+
+TEST(ListFolder, an_empty_folder_lists_nothing) {
+  TempTree tree;
+  const auto listing = list_folder(tree.root());
+  ASSERT_TRUE(listing) << listing.error();
+  EXPECT_EQ((*listing)["entries"], json::array());
+  EXPECT_EQ((*listing)["path"], tree.root());
+}
+
+TEST(ListFolder, folders_first_then_names_in_lower_case) {
+  TempTree tree;
+  tree.file("B.txt");
+  tree.file("a.txt");
+  tree.folder("zeta");
+  tree.folder("Alpha");
+  tree.file("\xC3\x89mile");
+  tree.file("file10");
+  tree.file("file2");
+  tree.link("to-folder", tree.path("zeta"));
+  tree.link("dangling", tree.path("none"));
+  const auto listing = list_folder(tree.root());
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(names_of((*listing)["entries"]),
+            (std::vector<std::string>{"Alpha", "to-folder", "zeta", "a.txt", "B.txt", "dangling",
+                                      "file10", "file2", "\xC3\x89mile"}));
+}
+
+TEST(ListFolder, keeps_the_path_as_sent_and_joins_entries_with_one_separator) {
+  TempTree tree;
+  tree.file("Kim/x.txt");
+  const auto listing = list_folder(tree.path("Kim") + "/");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ((*listing)["path"], tree.path("Kim") + "/");
+  EXPECT_EQ((*listing)["entries"][0]["path"], tree.path("Kim/x.txt"));
+  EXPECT_EQ((*listing)["parent"], tree.root());
+}
+
+TEST(ListFolder, parent_rule) {
+  TempTree tree;
+  tree.folder("Documents");
+  const std::pair<std::string, json> cases[] = {
+      {"/", nullptr}, {"/tmp", "/"}, {tree.path("Documents"), tree.root()}};
+  for (const auto& [path, parent] : cases) {
+    const auto listing = list_folder(path);
+    ASSERT_TRUE(listing) << path;
+    EXPECT_EQ((*listing)["parent"], parent) << path;
+  }
+  kelmo::file_manager::testing::ScopedWorkingFolder working(tree.root());
+  const auto relative = list_folder("Documents");
+  ASSERT_TRUE(relative);
+  EXPECT_EQ((*relative)["parent"], "");
+}
+
+TEST(ListFolder, a_file_or_a_missing_folder_fails_with_the_system_text) {
+  TempTree tree;
+  const auto file = list_folder(tree.file("x.txt"));
+  ASSERT_FALSE(file);
+  EXPECT_EQ(file.error(), "Not a directory (os error 20)");
+  const auto missing = list_folder(tree.path("missing"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  const auto nul = list_folder(tree.root() + std::string("\0/etc", 5));
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error(), "strings passed to WinAPI cannot contain NULs");
+}
+
+TEST(ListFolder, names_that_are_not_utf8_still_make_valid_json) {
+  TempTree tree;
+  tree.file("ok.txt");
+  tree.file("broken\xC3(.txt");
+  const auto listing = list_folder(tree.root());
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(names_of((*listing)["entries"]),
+            (std::vector<std::string>{"broken\xEF\xBF\xBD(.txt", "ok.txt"}));
+  EXPECT_NO_THROW((void)listing->dump());
+}
+
+class Roots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("USERPROFILE");
+    setenv("HOME", tree.root().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("HOME"); }
+  TempTree tree;
+};
+
+TEST_F(Roots, places_are_home_then_the_well_known_folders_that_exist) {
+  for (const char* name : {"Videos", "Desktop", "Documents", "Pictures", "Music"})
+    tree.folder(name);
+  tree.file("Downloads");  // a file is no folder to offer
+  const json roots = list_roots();
+  const json expected_places = json::array({
+      {{"id", "home"}, {"path", tree.root()}},
+      {{"id", "desktop"}, {"path", tree.path("Desktop")}},
+      {{"id", "documents"}, {"path", tree.path("Documents")}},
+      {{"id", "pictures"}, {"path", tree.path("Pictures")}},
+      {{"id", "music"}, {"path", tree.path("Music")}},
+      {{"id", "videos"}, {"path", tree.path("Videos")}},
+  });
+  EXPECT_EQ(roots["places"], expected_places);
+  EXPECT_EQ(roots["drives"], json::parse(R"([{"name":"/","path":"/"}])"));
+  EXPECT_EQ(roots["sep"], "/");
+}
+
+TEST_F(Roots, userprofile_wins_and_a_missing_home_is_empty) {
+  setenv("USERPROFILE", tree.path("profile").c_str(), 1);
+  EXPECT_EQ(list_roots()["places"][0]["path"], tree.path("profile"));
+  unsetenv("USERPROFILE");
+  unsetenv("HOME");
+  kelmo::file_manager::testing::ScopedWorkingFolder working(tree.root());
+  tree.folder("Music");  // looked up relative to the working folder
+  const json places = list_roots()["places"];
+  EXPECT_EQ(places, json::parse(R"([{"id":"home","path":""},{"id":"music","path":"Music"}])"));
+}
+
+}  // namespace

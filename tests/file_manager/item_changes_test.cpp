@@ -1,0 +1,108 @@
+#include "src/file_manager/item_changes.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "temp_tree.hpp"
+
+namespace {
+
+using kelmo::file_manager::create_file;
+using kelmo::file_manager::create_folder;
+using kelmo::file_manager::open_item;
+using kelmo::file_manager::rename_item;
+using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::TempTree;
+using nlohmann::json;
+
+TEST(Rename, refuses_empty_names_and_the_nine_invalid_characters) {
+  TempTree tree;
+  const std::string path = tree.file("x.txt");
+  for (const char* name : {"", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b"}) {
+    const auto renamed = rename_item(path, name);
+    ASSERT_FALSE(renamed) << name;
+    EXPECT_EQ(renamed.error(), "invalid name");
+  }
+  EXPECT_TRUE(exists_no_follow(path));
+}
+
+TEST(Rename, refuses_a_name_that_is_taken_including_dot_and_dot_dot) {
+  TempTree tree;
+  const std::string path = tree.file("x.txt", "x");
+  tree.file("y.txt", "y");
+  tree.folder("folder");
+  for (const char* name : {"y.txt", "folder", ".", ".."}) {
+    const auto renamed = rename_item(path, name);
+    ASSERT_FALSE(renamed) << name;
+    EXPECT_EQ(renamed.error(), "a file with this name already exists");
+  }
+  EXPECT_EQ(read_text(tree.path("y.txt")), "y");
+}
+
+TEST(Rename, renames_in_the_same_folder_and_answers_the_new_path) {
+  TempTree tree;
+  tree.file("old/inside", "i");
+  EXPECT_EQ(rename_item(tree.path("old"), "new name"), json({{"path", tree.path("new name")}}));
+  EXPECT_EQ(read_text(tree.path("new name/inside")), "i");
+  const auto missing = rename_item(tree.path("absent"), "z");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+TEST(NewFile, takes_the_first_free_name_and_never_writes_over_a_file) {
+  TempTree tree;
+  tree.file("Work/New file.txt", "kept");
+  EXPECT_EQ(create_file(tree.path("Work/New file.txt")),
+            json({{"path", tree.path("Work/New file (2).txt")}}));
+  EXPECT_EQ(read_text(tree.path("Work/New file.txt")), "kept");
+  EXPECT_EQ(read_text(tree.path("Work/New file (2).txt")), "");
+  const auto orphan = create_file(tree.path("Missing/f.txt"));
+  ASSERT_FALSE(orphan);
+  EXPECT_EQ(orphan.error(), "No such file or directory (os error 2)");
+}
+
+TEST(MakeFolder, takes_a_free_name_and_creates_missing_parents) {
+  TempTree tree;
+  tree.folder("Work/New folder");
+  EXPECT_EQ(create_folder(tree.path("Work/New folder")),
+            json({{"path", tree.path("Work/New folder (2)")}}));
+  EXPECT_EQ(create_folder(tree.path("Missing/Sub/New folder")),
+            json({{"path", tree.path("Missing/Sub/New folder")}}));
+  EXPECT_TRUE(std::filesystem::is_directory(tree.path("Missing/Sub/New folder")));
+  tree.file("blocker");
+  const auto blocked = create_folder(tree.path("blocker/inner"));
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error(), "Not a directory (os error 20)");
+}
+
+TEST(Open, hands_the_path_to_xdg_open_and_does_not_wait) {
+  TempTree tree;
+  const std::string record = tree.path("args");
+  const std::string stand_in =
+      tree.file("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record + ".part\"\nmv \"" +
+                                    record + ".part\" \"" + record + "\"\n");
+  ASSERT_EQ(chmod(stand_in.c_str(), 0755), 0);
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (tree.path("bin") + ":" + old_path).c_str(), 1);
+  const std::string target = tree.file("My File.pdf");
+  EXPECT_EQ(open_item(target), json(nullptr));
+  for (int i = 0; i < 200 && !exists_no_follow(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_text(record), target + "|");
+
+  setenv("PATH", tree.path("nowhere").c_str(), 1);
+  const auto absent = open_item(target);
+  setenv("PATH", old_path.c_str(), 1);
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(open_item(target + std::string("\0x", 2)).error(),
+            "strings passed to WinAPI cannot contain NULs");
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "src/file_manager/tree_walk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/file_facts.hpp"
+#include "temp_tree.hpp"
+
+namespace {
+
+using kelmo::file_manager::describe_with_totals;
+using kelmo::file_manager::search_names;
+using kelmo::file_manager::testing::TempTree;
+using nlohmann::json;
+
+std::vector<std::string> names_of(const json& result) {
+  std::vector<std::string> names;
+  for (const json& entry : result["entries"]) names.push_back(entry["name"]);
+  return names;
+}
+
+// The order the walk meets entries depends on the enumeration's order, so
+// the expected order is worked out from it: a folder's entries first, then
+// the folders met in it, the last one met first.
+std::vector<std::string> enumeration_order(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto reader = platform::FolderReader::open(folder); auto entry = reader->next();)
+    names.push_back(entry->name);
+  return names;
+}
+
+TEST(Search, both_sides_are_lower_cased) {
+  TempTree tree;
+  tree.file("report.pdf");
+  tree.file("sub/Report.PDF");
+  tree.file("other.txt");
+  const json result = search_names(tree.root(), "PDF", 500);
+  auto names = names_of(result);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Report.PDF", "report.pdf"}));
+  EXPECT_EQ(result["complete"], true);
+  EXPECT_EQ(result["entries"][0]["path"].get<std::string>().rfind(tree.root(), 0), 0u);
+}
+
+TEST(Search, limit_and_complete_rule) {
+  TempTree tree;
+  tree.file("one.md");
+  tree.file("deep/two.md");
+  tree.file("deep/other.txt");
+  const json none = search_names(tree.root(), "md", 0);
+  EXPECT_EQ(none["entries"], json::array());
+  EXPECT_EQ(none["complete"], false);
+  const json exact = search_names(tree.root(), "md", 2);
+  EXPECT_EQ(exact["entries"].size(), 2u);
+  EXPECT_EQ(exact["complete"], false);  // exactly `limit` found: not known to be all
+  const json more = search_names(tree.root(), "md", 3);
+  EXPECT_EQ(more["entries"].size(), 2u);
+  EXPECT_EQ(more["complete"], true);
+}
+
+TEST(Search, the_entry_cap_ends_the_walk_and_the_search_is_incomplete) {
+  TempTree tree;
+  for (int i = 0; i < 5; ++i) tree.file("f" + std::to_string(i));
+  EXPECT_EQ(search_names(tree.root(), "", 100, 5)["complete"], true);  // exactly the cap: whole
+  const json capped = search_names(tree.root(), "", 100, 4);
+  EXPECT_EQ(capped["entries"].size(), 4u);
+  EXPECT_EQ(capped["complete"], false);
+}
+
+TEST(Search, walk_order_reads_a_folder_before_what_lies_below_it) {
+  TempTree tree;
+  tree.file("a/in-a");
+  tree.file("b.txt");
+  tree.file("c/in-c");
+  std::vector<std::string> expected;
+  std::vector<std::string> folders;
+  for (const std::string& name : enumeration_order(tree.root())) {
+    expected.push_back(name);
+    if (name != "b.txt") folders.push_back(name);
+  }
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    expected.push_back("in-" + *folder);
+  EXPECT_EQ(names_of(search_names(tree.root(), "", 500)), expected);
+}
+
+TEST(Search, links_are_answered_but_never_entered) {
+  TempTree tree;
+  tree.file("elsewhere/match-inside");
+  tree.link("root/match-link", tree.path("elsewhere"));
+  const json result = search_names(tree.path("root"), "match", 500);
+  ASSERT_EQ(result["entries"].size(), 1u);
+  EXPECT_EQ(result["entries"][0]["link"], true);
+  EXPECT_EQ(result["entries"][0]["dir"], true);
+}
+
+TEST(Search, a_root_that_cannot_be_listed_gives_an_empty_complete_result) {
+  TempTree tree;
+  EXPECT_EQ(search_names(tree.path("absent"), "x", 500),
+            json::parse(R"({"complete":true,"entries":[]})"));
+  EXPECT_EQ(search_names(tree.file("file"), "x", 0)["complete"], false);
+}
+
+TEST(Props, a_file_has_no_totals) {
+  TempTree tree;
+  const auto record = describe_with_totals(tree.file("x.txt", "abc"));
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(record->contains("contains"));
+  EXPECT_EQ((*record)["size"], 3);
+}
+
+TEST(Props, a_folder_counts_its_whole_tree_and_links_as_files) {
+  TempTree tree;
+  tree.file("top/a.bin", std::string(100, 'a'));
+  tree.file("top/sub/b.bin", std::string(20, 'b'));
+  tree.folder("top/sub/empty");
+  tree.file("outside/big", std::string(5000, 'c'));
+  const std::string link_target = tree.path("outside");
+  tree.link("top/sub/to-outside", link_target);
+  const auto record = describe_with_totals(tree.path("top"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["contains"],
+            json({{"bytes", 120 + link_target.size()}, {"dirs", 2}, {"files", 3}}));
+  EXPECT_EQ(record->begin().key(), "contains");  // first in byte order
+}
+
+TEST(Props, a_link_to_a_folder_gives_the_target_and_its_totals) {
+  TempTree tree;
+  tree.file("real/x", "12345");
+  const auto record = describe_with_totals(tree.link("alias", tree.path("real")));
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["link"], true);
+  EXPECT_EQ((*record)["dir"], true);
+  EXPECT_EQ((*record)["contains"], json({{"bytes", 5}, {"dirs", 0}, {"files", 1}}));
+}
+
+TEST(Props, the_cap_stops_counting_and_a_missing_item_is_not_found) {
+  TempTree tree;
+  for (int i = 0; i < 6; ++i) tree.file("many/f" + std::to_string(i), "x");
+  const auto capped = describe_with_totals(tree.path("many"), 4);
+  ASSERT_TRUE(capped);
+  EXPECT_EQ((*capped)["contains"]["files"], 4);
+  const auto missing = describe_with_totals(tree.path("absent"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "not found");
+}
+
+}  // namespace
