@@ -118,6 +118,12 @@ const ByLength& commands_by_length() {
 
 }  // namespace
 
+std::vector<std::string_view> dispatched_command_names() {
+  std::vector<std::string_view> names;
+  for (const Command& command : commands) names.push_back(command.name);
+  return names;
+}
+
 bool command_dispatcher(fw::Invoke& invoke) {
   const std::string_view name = invoke.command;
   if (name.size() > longest_name) return false;

@@ -3,6 +3,9 @@
 // it, a body of its own, or a detached task that answers when it ends.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "framework/core/invoke.hpp"
 
 namespace kelmo::shell {
@@ -10,5 +13,8 @@ namespace kelmo::shell {
 // True when the name is one of the shell's commands (the call is then
 // answered by the command); false leaves the call untouched.
 bool command_dispatcher(fw::Invoke& invoke);
+
+// Every name the dispatcher takes, in table order.
+std::vector<std::string_view> dispatched_command_names();
 
 }  // namespace kelmo::shell

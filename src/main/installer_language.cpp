@@ -40,10 +40,14 @@ std::optional<std::uint32_t> last_number_word(std::string_view output) {
 
 std::string ui_language_of(std::uint32_t language_id) {
   switch (language_id & 0x3FF) {
-    case 0x29: return "fa";
-    case 0x09: return "en";
-    case 0x01: return "ar";
-    default: return "";
+    case 0x29:
+      return "fa";
+    case 0x09:
+      return "en";
+    case 0x01:
+      return "ar";
+    default:
+      return "";
   }
 }
 
@@ -52,8 +56,8 @@ std::string read_installer_language(const fw::AppDescription& description) {
   for (const std::string& candidate :
        installer_language_candidates(std::nullopt, description.config.identifier)) {
     const auto run = platform::run_capture(
-        {"reg", {"query", "HKCU\\Software\\" + candidate + "\\" + product, "/v",
-                 "Installer Language"}});
+        {"reg",
+         {"query", "HKCU\\Software\\" + candidate + "\\" + product, "/v", "Installer Language"}});
     if (!run) continue;
     if (const auto number = last_number_word(run->output)) return ui_language_of(*number);
   }

@@ -18,7 +18,7 @@
 #include "src/main/fatal.hpp"
 #include "src/main/log_line.hpp"
 #include "src/main/panel.hpp"
-#include "src/main/signin_switches.hpp"
+#include "src/main/splash_watchdog.hpp"
 #include "src/main/startup_hook.hpp"
 
 namespace {
@@ -39,9 +39,10 @@ std::optional<fw::AppDescription> build_context_on_big_stack() {
   });
   if (!started) kelmo::shell::fatal_stop("unable to create thread with 8MiB stack");
   if (!description)
-    kelmo::shell::write_log_line("the generated application description failed while it was "
-                                 "being created: " +
-                                 failure);
+    kelmo::shell::write_log_line(
+        "the generated application description failed while it was "
+        "being created: " +
+        failure);
   return description;
 }
 
@@ -62,13 +63,6 @@ int main(int argc, char** argv) {
 
   platform::set_app_identity(description->config.identifier);
 
-  switch (find_signin_switch(arguments)) {
-    case SigninSwitch::state:
-    case SigninSwitch::signout:
-    case SigninSwitch::none:
-      break;
-  }
-
   set_env_one("WEBKIT_DISABLE_DMABUF_RENDERER");
   set_env_one("WEBKIT_DISABLE_COMPOSITING_MODE");
 
@@ -77,8 +71,10 @@ int main(int argc, char** argv) {
 
   fw::App app(*std::move(description), std::move(backend));
   app.set_command_dispatcher(command_dispatcher);
-  return app.run([startup = std::move(startup)](fw::App& running) mutable {
+  const int exit_code = app.run([startup = std::move(startup)](fw::App& running) mutable {
     if (auto ready = startup_hook(running, std::move(startup)); !ready)
       fatal_stop("Failed to setup app: " + ready.error());
   });
+  stop_splash_watchdog(app);
+  return exit_code;
 }

@@ -53,11 +53,21 @@ std::string script_string_literal(std::string_view text) {
     U8_NEXT(bytes, at, size, c);
     if (c < 0) c = 0xFFFD;
     switch (c) {
-      case U'"': out += "\\\""; continue;
-      case U'\\': out += "\\\\"; continue;
-      case U'\t': out += "\\t"; continue;
-      case U'\r': out += "\\r"; continue;
-      case U'\n': out += "\\n"; continue;
+      case U'"':
+        out += "\\\"";
+        continue;
+      case U'\\':
+        out += "\\\\";
+        continue;
+      case U'\t':
+        out += "\\t";
+        continue;
+      case U'\r':
+        out += "\\r";
+        continue;
+      case U'\n':
+        out += "\\n";
+        continue;
       case 0:
         // "\0" before a digit would read as an octal escape (or a syntax
         // error in strict code), so there the NUL takes the long form.
@@ -66,7 +76,8 @@ std::string script_string_literal(std::string_view text) {
         else
           out += "\\0";
         continue;
-      default: break;
+      default:
+        break;
     }
     if (!is_printable(c) || u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND))
       append_code_point_escape(out, c);

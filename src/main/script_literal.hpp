@@ -9,7 +9,8 @@
 namespace kelmo::shell {
 
 // Quotes and backslashes get a backslash; tab, carriage return, line feed
-// and NUL are written \t \r \n \0; characters that are not printable
+// and NUL are written \t \r \n \0 (NUL as \u{0} before a digit, where \0
+// would read as an octal escape); characters that are not printable
 // (controls, format characters, separators other than the blank, private
 // use, unassigned code points) and combining characters are written
 // \u{hex}; everything else stays as it is, in UTF-8. Bytes that are not

@@ -13,9 +13,7 @@
 namespace kelmo::shell {
 namespace {
 
-void cancel_speech() {
-  (void)platform::run_and_wait({std::string(speech_program), {"-C"}});
-}
+void cancel_speech() { (void)platform::run_and_wait({std::string(speech_program), {"-C"}}); }
 
 }  // namespace
 

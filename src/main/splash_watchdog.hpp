@@ -6,8 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "framework/core/app.hpp"
 
@@ -24,8 +26,23 @@ struct SplashTimings {
 // "splash: closed after 1503 ms (page ready)" or "... (timeout)".
 std::string splash_closed_line(std::chrono::nanoseconds elapsed, bool ready);
 
-// The thread body. `ready` is the page-ready flag it watches.
+// The thread body. `ready` is the page-ready flag it watches; a stop
+// request ends it at once, before it touches any window.
 void splash_watchdog(fw::App& app, std::shared_ptr<fw::Window> main_window,
-                     const std::atomic<bool>& ready, SplashTimings timings = {});
+                     const std::atomic<bool>& ready, SplashTimings timings = {},
+                     std::stop_token stop = {});
+
+// The watchdog's thread, owned by the application as a managed state so
+// that it never outlives the application object it works on.
+struct SplashWatchdogThread {
+  std::jthread thread;
+};
+
+// Starts the watchdog on the process's page-ready flag.
+void start_splash_watchdog(fw::App& app, std::shared_ptr<fw::Window> main_window);
+
+// Ends a running watchdog and waits for it; called once the event loop is
+// over, before the application object goes.
+void stop_splash_watchdog(fw::App& app);
 
 }  // namespace kelmo::shell

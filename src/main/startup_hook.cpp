@@ -1,7 +1,5 @@
 #include "src/main/startup_hook.hpp"
 
-#include <thread>
-
 #include "src/main/installer_language.hpp"
 #include "src/main/offline_page.hpp"
 #include "src/main/own_page.hpp"
@@ -56,7 +54,7 @@ fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
   if (args.start_url.size() >= 4 && args.start_url.starts_with("http"))
     install_offline_handler(*main_window, app_display_name(), args.start_url);
 
-  std::thread([&app, main_window] { splash_watchdog(app, main_window, page_ready()); }).detach();
+  start_splash_watchdog(app, main_window);
   return {};
 }
 

@@ -39,6 +39,13 @@ fw::Result<fw::Url> panel_page_address(std::string_view url, const PanelTexts& t
   return *std::move(page);
 }
 
+const PanelTexts open_window_texts{"kelmo_open_window: no panel address",
+                                   "kelmo_open_window: bad address",
+                                   "kelmo_open_window: foreign host refused"};
+// These two refusals carry no command prefix: pages compare them as they are.
+const PanelTexts open_app_window_texts{"kelmo_open_app_window: no panel address", "bad address",
+                                       "foreign host refused"};
+
 using WindowOp = std::function<void(fw::Window&, fw::Size)>;
 
 const std::map<std::string, WindowOp, std::less<>>& window_ops() {
@@ -107,9 +114,7 @@ fw::CommandResult kelmo_open_window(const fw::Invoke& invoke) {
   FW_TRY(size, read_size(invoke, open_window_size_limits));
   FW_TRY(label_arg, fw::opt_arg<std::string>(invoke, "label"));
   FW_TRY(title, fw::opt_arg<std::string>(invoke, "title"));
-  FW_TRY(page, panel_page_address(url, {"kelmo_open_window: no panel address",
-                                        "kelmo_open_window: bad address",
-                                        "kelmo_open_window: foreign host refused"}));
+  FW_TRY(page, panel_page_address(url, open_window_texts));
   const std::string label = sanitize_window_label(label_arg);
   if (auto existing = invoke.app->window(label)) {
     existing->show();
@@ -128,13 +133,18 @@ fw::CommandResult kelmo_open_window(const fw::Invoke& invoke) {
   return nullptr;
 }
 
-fw::CommandResult kelmo_open_app_window(const fw::Invoke& invoke) {
-  FW_TRY(url, fw::arg<std::string>(invoke, "url"));
-  FW_TRY(page, panel_page_address(url, {"kelmo_open_app_window: no panel address", "bad address",
-                                        "foreign host refused"}));
-  FW_TRY(program, platform::own_executable_path());
+fw::CommandResult open_app_window_with(std::string_view url, const std::filesystem::path& program) {
+  FW_TRY(page, panel_page_address(url, open_app_window_texts));
   FW_TRY_VOID(platform::start_detached({program.string(), {page.href()}}));
   return nullptr;
+}
+
+fw::CommandResult kelmo_open_app_window(const fw::Invoke& invoke) {
+  FW_TRY(url, fw::arg<std::string>(invoke, "url"));
+  // Refusals come before the executable is looked for.
+  FW_TRY_VOID(panel_page_address(url, open_app_window_texts));
+  FW_TRY(program, platform::own_executable_path());
+  return open_app_window_with(url, program);
 }
 
 }  // namespace kelmo::shell

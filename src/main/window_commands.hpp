@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,7 @@ fw::CommandResult kelmo_window_ctl(const fw::Invoke& invoke);
 fw::CommandResult kelmo_open_window(const fw::Invoke& invoke);
 // {url: text}: starts the program's own executable with the address.
 fw::CommandResult kelmo_open_app_window(const fw::Invoke& invoke);
+// Its steps, with the program to start given.
+fw::CommandResult open_app_window_with(std::string_view url, const std::filesystem::path& program);
 
 }  // namespace kelmo::shell

@@ -23,9 +23,8 @@ fw::CommandResult set_password_task(const fw::Invoke& invoke) {
 template <class Body>
 void spawn_task(fw::Invoke&& invoke, Body body) {
   fw::App* app = invoke.app;
-  app->runtime().spawn([invoke = std::move(invoke), body]() mutable {
-    invoke.resolver.answer(body(invoke));
-  });
+  app->runtime().spawn(
+      [invoke = std::move(invoke), body]() mutable { invoke.resolver.answer(body(invoke)); });
 }
 
 }  // namespace
