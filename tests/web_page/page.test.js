@@ -22,7 +22,7 @@ test('start opens the home place and sends one ready signal after the first list
   assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'notes.txt', 'report.final.pdf']);
   assert.equal(p.win.localStorage.getItem('kl.fm.last'), JSON.stringify(HOME));
   assert.equal(p.status(), '4 items');
-  assert.equal(p.$('#side .place.cur').dataset.path, HOME);
+  assert.equal(p.$('#side .place.on').dataset.path, HOME);
   assert.deepEqual([...p.doc.querySelectorAll('#crumbs .crumb')].map((c) => c.dataset.path), ['/', '/home', HOME]);
 });
 
@@ -196,7 +196,7 @@ test('a failed change shows the error and refreshes', async () => {
   p.clickRow('notes.txt');
   p.key('Delete');
   assert.equal(p.$('#dlg h2').textContent, 'Move to the Recycle Bin?');
-  assert.equal(p.$('#dlg p').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
+  assert.equal(p.$('#dlg .dlg-text').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
   assert.equal(p.doc.activeElement, p.$('#dlg button[data-act="ok"]'));
   p.click(p.$('#dlg button[data-act="ok"]'));
   await p.settle();
@@ -318,9 +318,9 @@ test('preview kinds', async () => {
   assert.equal(p.$('#preview .pv-note').textContent, '(only the beginning of the file is shown)');
   p.clickRow('report.final.pdf');
   await p.settle();
-  assert.equal(p.$('#preview .pv-media .empty').textContent, 'Too large to preview.');
+  assert.equal(p.$('#preview .pv-slot .pv-empty').textContent, 'Too large to preview.');
   p.clickRow('notes.txt', { ctrlKey: true });
-  assert.equal(p.$('#preview .empty').textContent, '2 selected');
+  assert.equal(p.$('#preview .pv-empty').textContent, '2 selected');
 });
 
 test('sorting by size twice: largest first, then smallest; folders stay on top', async () => {
@@ -340,7 +340,7 @@ test('the Sort menu opens under its button and stays until a choice, an outside 
   p.click(p.cmd('sort'));
   const menu = p.$('#menu');
   assert.equal(menu.hidden, false);
-  assert.deepEqual([...menu.querySelectorAll('.mi .ml')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
+  assert.deepEqual([...menu.querySelectorAll('.mi .mi-label')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
   p.key('Escape');
   assert.equal(menu.hidden, true);
   p.click(p.cmd('sort'));
@@ -435,7 +435,7 @@ test('the item menu on an unselected row selects it first', async () => {
   row.dispatchEvent(ev);
   assert.equal(ev.defaultPrevented, true);
   assert.deepEqual([...p.st.sel], [`${HOME}/Docs`]);
-  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.ml').textContent, m.classList.contains('dis')]);
+  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.mi-label').textContent, m.disabled]);
   assert.deepEqual(labels, [['Open', false], ['Cut', false], ['Copy', false], ['Paste', true], ['Rename', false],
     ['Delete', false], ['Copy as path', false], ['Properties', false]]);
 });
@@ -462,6 +462,17 @@ test('big folders: few rows in the document, every behaviour over all rows', asy
   await new Promise((resolve) => setTimeout(resolve, 40));
   assert.ok(p.rowNames().includes('file10000.txt'));
   assert.ok(p.rows().every((r) => r.classList.contains('sel')));
+  // Scrolling on by a few rows keeps one unbroken run of the right rows.
+  for (const by of [96, 64, -320, 20000]) {
+    p.$('#main').scrollTop += by;
+    p.$('#main').dispatchEvent(new p.win.Event('scroll'));
+    await new Promise((resolve) => setTimeout(resolve, 40));
+    const drawn = p.rows().map((r) => Number(r.dataset.i));
+    drawn.forEach((i, k) => assert.equal(i, drawn[0] + k));
+    assert.deepEqual(p.rowNames(), drawn.map((i) => `file${i}.txt`));
+    const top = Math.floor(p.$('#main').scrollTop / 32);
+    assert.ok(drawn[0] <= top && drawn.at(-1) >= top + 20, `${drawn[0]}..${drawn.at(-1)} around ${top}`);
+  }
 });
 
 test('in a browser without the shell the page stays untouched', () => {
@@ -469,4 +480,19 @@ test('in a browser without the shell the page stays untouched', () => {
   const dom = new JSDOM('<div id="app" hidden></div>');
   assert.equal(KelmoFM.boot(dom.window), null);
   assert.equal(dom.window.document.getElementById('app').hidden, true);
+});
+
+test('in the shell the page starts through the framework page API', async () => {
+  const { JSDOM } = require('jsdom');
+  const html = '<div id="app" hidden><button id="back"></button><button id="fwd"></button><button id="up"></button>'
+    + '<button id="reload"></button><div id="crumbs"></div><input id="q"><div id="cmdbar"></div><div id="side"></div>'
+    + '<div id="main"><div id="list"></div></div><div id="preview"></div><div id="status"></div><div id="menu" hidden></div>'
+    + '<div id="scrim" hidden><div id="dlg"></div></div><div id="toast" hidden></div></div>';
+  const dom = new JSDOM(html, { url: 'https://localhost/' });
+  const calls = [];
+  dom.window.__SHELL__ = { core: { invoke: (command) => { calls.push(command); return Promise.reject('offline'); } } };
+  assert.ok(KelmoFM.boot(dom.window));
+  assert.equal(dom.window.document.getElementById('app').hidden, false);
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.deepEqual(calls, ['fm_roots']);
 });

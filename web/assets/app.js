@@ -5,19 +5,22 @@
  * classes (style.css styles them):
  *
  *   #crumbs   button.crumb, span.crumb-sep, input.addr (the address input)
- *   #cmdbar   button.cb (with .lbl when it shows its label), span.cb-sep;
+ *   #cmdbar   button.cb (.icon-only without its label), span.cb-sep;
  *             toggles carry aria-pressed
- *   #side     div.side-h (group heading), button.place (.cur = folder shown)
+ *   #side     div.side-h (group heading), button.place > svg.i, span
+ *             (.on = the folder shown)
  *   #list     div.lhead > button.col (the header row, details view only);
  *             div.rows (full height of all rows) > div.slice (the rows drawn);
- *             div.row with span.c-name (svg.fi + b), span.c-date, span.c-type,
- *             span.c-size; row states .sel, .hid, .cut, .drop; div.empty
- *   #preview  div.pv-media, div.pv-icon, h3.pv-title, dl.pv-details,
- *             pre.pv-text, small.pv-note, div.empty
+ *             div.row with span.c-name (svg.ic + span > b), span.c-date,
+ *             span.c-type, span.c-size; row states .sel, .hid, .cut, .drop;
+ *             div.empty
+ *   #preview  div.pv-slot holding img/video/audio.pv-media, embed.pv-pdf,
+ *             pre.pv-text + div.pv-note or div.pv-empty; h3.pv-title,
+ *             dl.pv-details; div.pv-empty alone for zero or many selected
  *   #status   span per item
- *   #menu     div.mi (.dis when disabled) > span.ml, span.mk; div.msep
- *   #dlg      div.dlg-body > h2, p, input.dlg-input, dl.dlg-details;
- *             div.dlg-btns > button.btn (.primary)
+ *   #menu     button.mi > svg.i, span.mi-label, span.mi-key; div.mi-sep
+ *   #dlg      div.dlg-body > h2.dlg-title, p.dlg-text, input.dlg-input,
+ *             dl.dlg-details; div.dlg-buttons > button.btn (.primary)
  *
  * Big folders: only the rows inside the list area's viewport (plus a margin)
  * exist in the document; selection, ranges, keyboard moves, type-ahead and
@@ -400,24 +403,30 @@ const KelmoFM = (() => {
     new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: 'base' }));
 
   // Folders first in both directions; ties keep the order of the entries.
+  // Each group is sorted on its own over precomputed keys, which keeps the
+  // comparison (the slow part in big folders) down to the key alone.
   function sortEntries(entries, sort, lang) {
     const [key, dir] = sort;
     const byText = key === 'name' || key === 'type';
     const compareText = collator(lang).compare;
-    const rows = entries.map((entry, index) => ({
-      entry,
-      index,
-      folder: entry.dir === true,
-      key: key === 'name' ? String(entry.name ?? '')
-        : key === 'type' ? typeName(entry, lang)
-          : Number(entry[key]) || 0,
-    }));
-    rows.sort((a, b) => {
-      if (a.folder !== b.folder) return a.folder ? -1 : 1;
-      const d = byText ? compareText(a.key, b.key) : a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
-      return d * dir || a.index - b.index;
+    const keyOf = key === 'name' ? (entry) => String(entry.name ?? '')
+      : key === 'type' ? (entry) => typeName(entry, lang)
+        : (entry) => Number(entry[key]) || 0;
+    const folders = [];
+    const files = [];
+    entries.forEach((entry, index) => {
+      (entry.dir === true ? folders : files).push({ entry, index, key: keyOf(entry) });
     });
-    return rows.map((row) => row.entry);
+    const order = byText
+      ? (a, b) => compareText(a.key, b.key) * dir || a.index - b.index
+      : (a, b) => (a.key < b.key ? -dir : a.key > b.key ? dir : a.index - b.index);
+    folders.sort(order);
+    files.sort(order);
+    const out = new Array(entries.length);
+    let i = 0;
+    for (const row of folders) out[i++] = row.entry;
+    for (const row of files) out[i++] = row.entry;
+    return out;
   }
 
   // ------------------------------------------------------------- selection
@@ -562,7 +571,7 @@ const KelmoFM = (() => {
   // Item icons: a folder in the palette's folder colour, or a page crossed by
   // a band in the colour of the file's kind.
   function itemIcon(entry, size) {
-    const head = `<svg class="fi" viewBox="0 0 48 48" width="${size}" height="${size}" aria-hidden="true">`;
+    const head = `<svg class="ic${entry.dir ? ' folder' : ''}" viewBox="0 0 48 48" width="${size}" height="${size}" style="width:${size}px;height:${size}px" aria-hidden="true">`;
     if (entry.dir) {
       return `${head}<path fill="var(--folder)" d="M4 11a3 3 0 0 1 3-3h11l4 4h19a3 3 0 0 1 3 3v22a3 3 0 0 1-3 3H7a3 3 0 0 1-3-3z"/><path fill="var(--folder)" opacity=".75" d="M4 18a3 3 0 0 1 3-3h34a3 3 0 0 1 3 3v19a3 3 0 0 1-3 3H7a3 3 0 0 1-3-3z"/></svg>`;
     }
@@ -754,7 +763,10 @@ const KelmoFM = (() => {
     function renderCrumbs() {
       const parts = breadcrumbs(st.path, st.sep).map((crumb) =>
         `<button type="button" class="crumb" data-path="${escapeHtml(crumb.path)}">${escapeHtml(crumb.label)}</button>`);
-      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" aria-hidden="true">›</span>');
+      // Paths read left to right in every language; the attribute (not only
+      // the style) keeps the separator sign from being mirrored.
+      els.crumbs.dir = 'ltr';
+      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
       updateNavButtons();
     }
 
@@ -790,7 +802,7 @@ const KelmoFM = (() => {
 
     function renderSide() {
       const row = (path, icon, label) =>
-        `<button type="button" class="place${path === st.path ? ' cur' : ''}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span class="pl">${escapeHtml(label)}</span></button>`;
+        `<button type="button" class="place${path === st.path ? ' on' : ''}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span>${escapeHtml(label)}</span></button>`;
       const html = [`<div class="side-h">${escapeHtml(t('places'))}</div>`];
       for (const place of st.places) html.push(row(place.path, GLYPHS[place.id] ? place.id : 'folder', t(place.id)));
       html.push(`<div class="side-h">${escapeHtml(t('drives'))}</div>`);
@@ -837,7 +849,9 @@ const KelmoFM = (() => {
       if (!st.shown.length) {
         showEmptyList(t(st.searchQ ? 'noResults' : 'emptyFolder'));
       } else {
-        els.list.innerHTML = `${headerHtml()}<div class="rows" style="position:relative"><div class="slice"></div></div>`;
+        // The rows box spans the whole width also where the style sheet lays
+        // the list out as a grid of tiles; the slice holds the tiles then.
+        els.list.innerHTML = `${headerHtml()}<div class="rows" style="position:relative;grid-column:1/-1"><div class="slice"></div></div>`;
         grid.rowsEl = els.list.querySelector('.rows');
         grid.sliceEl = grid.rowsEl.firstChild;
         grid.first = grid.last = 0;
@@ -862,7 +876,9 @@ const KelmoFM = (() => {
       return { rowsTop, height: main.clientHeight || win.innerHeight || FALLBACK_VIEW_HEIGHT };
     }
 
-    // Draws the rows that the viewport can show; cheap when nothing changed.
+    // Draws the rows that the viewport can show. While scrolling only the
+    // rows that come into the window are made and those that leave it are
+    // dropped; a forced drawing (new rows, new columns) makes them all anew.
     function renderWindow(force = false) {
       if (!grid.rowsEl) return;
       const count = st.shown.length;
@@ -879,20 +895,34 @@ const KelmoFM = (() => {
       const { first, last } = visibleLines(Math.max(0, els.main.scrollTop - view.rowsTop), view.height, pitch(), lines);
       grid.rowsEl.style.height = `${lines * pitch()}px`;
       if (!force && first === grid.first && last === grid.last) return;
-      grid.first = first;
-      grid.last = last;
       const slice = grid.sliceEl;
       slice.style.transform = `translateY(${first * pitch()}px)`;
-      if (isIcons()) {
-        slice.style.setProperty('display', 'grid');
-        slice.style.setProperty('grid-template-columns', `repeat(${grid.cols}, minmax(0, 1fr))`);
-        slice.style.setProperty('gap', `${TILE_GAP}px`);
+      const cols = grid.cols;
+      const from = first * cols;
+      const to = Math.min(count, last * cols);
+      const oldFrom = grid.first * cols;
+      const oldTo = Math.min(count, grid.last * cols);
+      grid.first = first;
+      grid.last = last;
+      const rowsHtml = (a, b) => {
+        const html = [];
+        for (let i = a; i < b; i++) html.push(rowHtml(st.shown[i], i));
+        return html.join('');
+      };
+      if (force || to <= oldFrom || from >= oldTo || slice.children.length !== oldTo - oldFrom) {
+        if (isIcons()) {
+          slice.style.setProperty('display', 'grid');
+          slice.style.setProperty('grid-template-columns', `repeat(${cols}, minmax(0, 1fr))`);
+          slice.style.setProperty('gap', `${TILE_GAP}px`);
+        }
+        slice.innerHTML = rowsHtml(from, to);
+        measurePitch();
+        return;
       }
-      const html = [];
-      const end = Math.min(count, last * grid.cols);
-      for (let i = first * grid.cols; i < end; i++) html.push(rowHtml(st.shown[i], i));
-      slice.innerHTML = html.join('');
-      measurePitch();
+      for (let i = oldFrom; i < Math.min(from, oldTo); i++) slice.firstElementChild.remove();
+      for (let i = Math.max(to, oldFrom); i < oldTo; i++) slice.lastElementChild.remove();
+      if (from < oldFrom) slice.insertAdjacentHTML('afterbegin', rowsHtml(from, oldFrom));
+      if (to > oldTo) slice.insertAdjacentHTML('beforeend', rowsHtml(oldTo, to));
     }
 
     // Row and tile heights come from the style sheet; once the page has
@@ -916,7 +946,7 @@ const KelmoFM = (() => {
       if (entry.hidden) classes.push('hid');
       if (cutPaths.has(entry.path)) classes.push('cut');
       return `<div class="${classes.join(' ')}" data-i="${index}" draggable="true" title="${escapeHtml(entry.path)}">`
-        + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<b>${escapeHtml(entry.name)}</b></span>`
+        + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<span><b>${escapeHtml(entry.name)}</b></span></span>`
         + `<span class="c-date">${escapeHtml(formatDate(entry.modified, L))}</span>`
         + `<span class="c-type">${escapeHtml(typeName(entry, L))}</span>`
         + `<span class="c-size">${entry.dir ? '' : escapeHtml(formatSize(entry.size, L))}</span></div>`;
@@ -997,7 +1027,7 @@ const KelmoFM = (() => {
       const n = st.sel.size;
       const button = (cmd, icon, withLabel, disabled = false, pressed = null) => {
         const label = t(cmd);
-        return `<button type="button" class="cb${withLabel ? ' lbl' : ''}" data-cmd="${cmd}" title="${escapeHtml(label)}" aria-label="${escapeHtml(label)}"${disabled ? ' disabled' : ''}${pressed === null ? '' : ` aria-pressed="${pressed}"`}>${glyph(icon)}${withLabel ? `<span>${escapeHtml(label)}</span>` : ''}</button>`;
+        return `<button type="button" class="cb${withLabel ? '' : ' icon-only'}" data-cmd="${cmd}" title="${escapeHtml(label)}" aria-label="${escapeHtml(label)}"${disabled ? ' disabled' : ''}${pressed === null ? '' : ` aria-pressed="${pressed}"`}>${glyph(icon)}${withLabel ? `<span>${escapeHtml(label)}</span>` : ''}</button>`;
       };
       const groups = [
         [button('newFolder', 'newFolder', true), button('newFile', 'newFile', true)],
@@ -1200,14 +1230,14 @@ const KelmoFM = (() => {
     // details, and Cancel with OK (or Close alone).
     function openDialog({ title, body, value, details, closeOnly = false, onConfirm }) {
       closeMenu();
-      const parts = [`<div class="dlg-body"><h2>${escapeHtml(title)}</h2>`];
-      if (body) parts.push(`<p>${escapeHtml(body)}</p>`);
+      const parts = [`<div class="dlg-body"><h2 class="dlg-title">${escapeHtml(title)}</h2>`];
+      if (body) parts.push(`<p class="dlg-text">${escapeHtml(body)}</p>`);
       if (value !== undefined) parts.push('<input class="dlg-input" type="text" spellcheck="false" autocomplete="off">');
       if (details) {
         parts.push(`<dl class="dlg-details">${details.map(([k, v]) =>
           `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`);
       }
-      parts.push('</div><div class="dlg-btns">');
+      parts.push('</div><div class="dlg-buttons">');
       parts.push(closeOnly
         ? `<button type="button" class="btn primary" data-act="cancel">${escapeHtml(t('close'))}</button>`
         : `<button type="button" class="btn" data-act="cancel">${escapeHtml(t('cancel'))}</button><button type="button" class="btn primary" data-act="ok">${escapeHtml(t('ok'))}</button>`);
@@ -1256,39 +1286,39 @@ const KelmoFM = (() => {
       const pane = els.preview;
       const items = selectedItems();
       if (items.length !== 1) {
-        pane.innerHTML = items.length ? `<div class="empty">${escapeHtml(t('selected', { n: num(items.length) }))}</div>` : '';
+        pane.innerHTML = items.length ? `<div class="pv-empty">${escapeHtml(t('selected', { n: num(items.length) }))}</div>` : '';
         return;
       }
       const [item] = items;
       const rows = [[t('type'), typeName(item, L)]];
       if (!item.dir) rows.push([t('size'), formatSize(item.size, L)]);
       rows.push([t('modified'), formatDate(item.modified, L)]);
-      pane.innerHTML = `<div class="pv-media">${item.dir ? `<div class="pv-icon">${itemIcon(item, 96)}</div>` : ''}</div>`
+      pane.innerHTML = `<div class="pv-slot">${item.dir ? `<div class="pv-icon" style="text-align:center">${itemIcon(item, 96)}</div>` : ''}</div>`
         + `<h3 class="pv-title">${escapeHtml(item.name)}</h3>`
         + `<dl class="pv-details">${rows.map(([k, v]) => `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`;
       if (item.dir) return;
       call('fm_preview', { path: item.path }).then((answer) => {
         if (request !== previewRequest || !pane.isConnected) return;
-        const media = pane.querySelector('.pv-media');
-        if (media) media.innerHTML = previewHtml(answer || {});
+        const slot = pane.querySelector('.pv-slot');
+        if (slot) slot.innerHTML = previewHtml(answer || {});
       }, () => {});
     }
 
     function previewHtml(answer) {
-      const empty = (key) => `<div class="empty">${escapeHtml(t(key))}</div>`;
+      const empty = (key) => `<div class="pv-empty">${escapeHtml(t(key))}</div>`;
       switch (answer.kind) {
         case 'media': {
           const mime = String(answer.mime || '');
           const src = escapeHtml(`data:${mime};base64,${answer.data || ''}`);
-          if (mime.startsWith('image/')) return `<img src="${src}" alt="">`;
-          if (mime.startsWith('video/')) return `<video src="${src}" controls></video>`;
-          if (mime.startsWith('audio/')) return `<audio src="${src}" controls style="width:100%"></audio>`;
-          if (mime === 'application/pdf') return `<embed type="application/pdf" src="${src}">`;
+          if (mime.startsWith('image/')) return `<img class="pv-media" src="${src}" alt="">`;
+          if (mime.startsWith('video/')) return `<video class="pv-media" src="${src}" controls></video>`;
+          if (mime.startsWith('audio/')) return `<audio class="pv-media" src="${src}" controls style="width:100%"></audio>`;
+          if (mime === 'application/pdf') return `<embed class="pv-pdf" type="application/pdf" src="${src}">`;
           return '';
         }
         case 'text':
           return `<pre class="pv-text" dir="ltr">${escapeHtml(answer.text ?? '')}</pre>`
-            + (answer.truncated ? `<small class="pv-note">${escapeHtml(t('truncated'))}</small>` : '');
+            + (answer.truncated ? `<div class="pv-note">${escapeHtml(t('truncated'))}</div>` : '');
         case 'big':
           return empty('tooBig');
         default:
@@ -1342,12 +1372,12 @@ const KelmoFM = (() => {
       const menu = els.menu;
       menuActions = [];
       menu.innerHTML = rows.map((row) => {
-        if (row === 'sep') return '<div class="msep" role="separator"></div>';
+        if (row === 'sep') return '<div class="mi-sep" role="separator"></div>';
         menuActions.push(row);
         const i = menuActions.length - 1;
-        return `<div class="mi${row.disabled ? ' dis' : ''}" role="menuitem" data-i="${i}"${row.disabled ? ' aria-disabled="true"' : ''}>`
-          + `${row.icon ? glyph(row.icon) : ''}<span class="ml">${escapeHtml(row.label)}</span>`
-          + `${row.key ? `<span class="mk" dir="ltr">${escapeHtml(row.key)}</span>` : ''}</div>`;
+        return `<button type="button" class="mi" role="menuitem" data-i="${i}"${row.disabled ? ' disabled' : ''}>`
+          + `${row.icon ? glyph(row.icon) : ''}<span class="mi-label">${escapeHtml(row.label)}</span>`
+          + `${row.key ? `<span class="mi-key" dir="ltr">${escapeHtml(row.key)}</span>` : ''}</button>`;
       }).join('');
       menu.hidden = false;
       menu.style.left = '0px';
@@ -1686,11 +1716,20 @@ const KelmoFM = (() => {
 
   // Starts the page in the desktop shell; in a plain browser the document
   // shows its landing card and the script leaves everything alone.
+  // The framework's page API, or the bare invoke entry that the mobile shim
+  // installs under the framework's IPC name.
+  function findInvoke(win) {
+    const core = win.__SHELL__ && win.__SHELL__.core;
+    if (core && typeof core.invoke === 'function') return (command, args) => core.invoke(command, args);
+    const ipc = win.__SHELL_IPC__;
+    if (ipc && typeof ipc.invoke === 'function') return (command, args) => ipc.invoke(command, args);
+    return null;
+  }
+
   function boot(win) {
-    const shell = win.__SHELL__;
-    const core = shell && shell.core;
-    if (!core || typeof core.invoke !== 'function') return null;
-    const page = createFileManager(win, (command, args) => core.invoke(command, args));
+    const invoke = findInvoke(win);
+    if (!invoke) return null;
+    const page = createFileManager(win, invoke);
     page.start();
     return page;
   }
