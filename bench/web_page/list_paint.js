@@ -19,6 +19,7 @@ const { Builder, Capabilities } = require('selenium-webdriver');
 const { documentHtml } = require('../../tests/web_page/page_fixture.js');
 
 const ASSETS = path.join(__dirname, '../../web/assets');
+const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const PORT = 4400 + Math.floor(Math.random() * 500);
 
@@ -64,10 +65,11 @@ function preparePage() {
   const html = documentHtml().replace(/<head>/i, '<head><script src="fake-shell.js"></script>');
   fs.writeFileSync(path.join(dir, 'index.html'), html);
   fs.writeFileSync(path.join(dir, 'fake-shell.js'), FAKE_SHELL);
-  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg', 'vazirmatn-var.woff2']) {
+  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg']) {
     const from = path.join(ASSETS, file);
     fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : '');
   }
+  if (fs.existsSync(FONT)) fs.copyFileSync(FONT, path.join(dir, 'vazirmatn-var.woff2'));
   return dir;
 }
 
