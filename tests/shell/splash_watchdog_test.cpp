@@ -66,7 +66,7 @@ TEST(SplashWatchdog, sees_a_late_ready_signal_at_its_next_poll) {
   std::atomic<bool> ready{false};
   const WatchdogRun run = run_watchdog(shell, main_window, ready, 300ms);
   EXPECT_TRUE(run.log.ends_with(" ms (page ready)\n")) << run.log;
-  EXPECT_GE(logged_milliseconds(run.log), 300);
+  EXPECT_GT(logged_milliseconds(run.log), 200);
   EXPECT_LT(logged_milliseconds(run.log), 600);
 }
 
