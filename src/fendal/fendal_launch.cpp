@@ -6,6 +6,7 @@
 #include "platform/process.hpp"
 #include "src/fendal/unicode_text.hpp"
 #include "src/update/download_transfer.hpp"
+#include "src/update/utf8_text.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view kMakerWordLatin = "kelmo";
 constexpr std::string_view kMakerWordPersian = "کلمو";
 
 bool is_launchable_name(const std::filesystem::path& name) {
-  const std::string lower = unicode_lower(name.native());
+  const std::string lower = unicode_lower(update::path_text(name));
   return lower.ends_with(".exe") && !lower.starts_with("unins");
 }
 
@@ -40,8 +41,9 @@ std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_p
 }
 
 std::expected<std::filesystem::path, std::string> choose_program(std::string_view path) {
-  const std::filesystem::path target(trim_double_quotes(path));
-  if (!names_kelmo_program(target.native())) return std::unexpected(std::string(kNotAKelmoProgram));
+  const std::string_view bare = trim_double_quotes(path);
+  if (!names_kelmo_program(bare)) return std::unexpected(std::string(kNotAKelmoProgram));
+  const std::filesystem::path target(bare);
 
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(target, error);

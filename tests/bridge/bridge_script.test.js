@@ -2,10 +2,10 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {makePage, settle, waitFor, script, domain, appOrigin} = require('./harness.js');
+const {makePage, settle, waitFor, script, domainSetting, appOrigin} = require('./harness.js');
 
 test('the platform domain comes from the build settings', () => {
-  assert.ok(script.includes(`const PLATFORM_DOMAIN = '${domain}'`));
+  assert.ok(script.includes(`const PLATFORM_DOMAIN = '${domainSetting}'`));
   assert.ok(!script.includes('@KELMO_'), 'no setting is left unfilled');
 });
 

@@ -13,7 +13,9 @@ if (!printer) {
   throw new Error('KELMO_BRIDGE_PRINTER must name the print_bridge_script program (CTest sets it)');
 }
 const script = execFileSync(printer, {encoding: 'utf8'});
-const domain = process.env.KELMO_PLATFORM_DOMAIN || 'kelmo.io';
+// The build setting as written, and the host name that addresses carry.
+const domainSetting = process.env.KELMO_PLATFORM_DOMAIN || 'kelmo.io';
+const domain = domainSetting.toLowerCase();
 const appOrigin = `https://app.${domain}`;
 
 // jsdom does not navigate; the fake records where a page was sent instead.
@@ -122,5 +124,6 @@ module.exports = {
   waitFor,
   script,
   domain,
+  domainSetting,
   appOrigin
 };

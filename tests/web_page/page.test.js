@@ -462,6 +462,17 @@ test('big folders: few rows in the document, every behaviour over all rows', asy
   await new Promise((resolve) => setTimeout(resolve, 40));
   assert.ok(p.rowNames().includes('file10000.txt'));
   assert.ok(p.rows().every((r) => r.classList.contains('sel')));
+  // Scrolling on by a few rows keeps one unbroken run of the right rows.
+  for (const by of [96, 64, -320, 20000]) {
+    p.$('#main').scrollTop += by;
+    p.$('#main').dispatchEvent(new p.win.Event('scroll'));
+    await new Promise((resolve) => setTimeout(resolve, 40));
+    const drawn = p.rows().map((r) => Number(r.dataset.i));
+    drawn.forEach((i, k) => assert.equal(i, drawn[0] + k));
+    assert.deepEqual(p.rowNames(), drawn.map((i) => `file${i}.txt`));
+    const top = Math.floor(p.$('#main').scrollTop / 32);
+    assert.ok(drawn[0] <= top && drawn.at(-1) >= top + 20, `${drawn[0]}..${drawn.at(-1)} around ${top}`);
+  }
 });
 
 test('in a browser without the shell the page stays untouched', () => {
@@ -469,4 +480,19 @@ test('in a browser without the shell the page stays untouched', () => {
   const dom = new JSDOM('<div id="app" hidden></div>');
   assert.equal(KelmoFM.boot(dom.window), null);
   assert.equal(dom.window.document.getElementById('app').hidden, true);
+});
+
+test('in the shell the page starts through the framework page API', async () => {
+  const { JSDOM } = require('jsdom');
+  const html = '<div id="app" hidden><button id="back"></button><button id="fwd"></button><button id="up"></button>'
+    + '<button id="reload"></button><div id="crumbs"></div><input id="q"><div id="cmdbar"></div><div id="side"></div>'
+    + '<div id="main"><div id="list"></div></div><div id="preview"></div><div id="status"></div><div id="menu" hidden></div>'
+    + '<div id="scrim" hidden><div id="dlg"></div></div><div id="toast" hidden></div></div>';
+  const dom = new JSDOM(html, { url: 'https://localhost/' });
+  const calls = [];
+  dom.window.__SHELL__ = { core: { invoke: (command) => { calls.push(command); return Promise.reject('offline'); } } };
+  assert.ok(KelmoFM.boot(dom.window));
+  assert.equal(dom.window.document.getElementById('app').hidden, false);
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.deepEqual(calls, ['fm_roots']);
 });

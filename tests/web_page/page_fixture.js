@@ -173,4 +173,4 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
   return helpers;
 }
 
-module.exports = { makePage, entry, folder, manualClock, settle, KelmoFM };
+module.exports = { makePage, entry, folder, manualClock, settle, documentHtml, KelmoFM };

@@ -7,15 +7,17 @@
  *   #crumbs   button.crumb, span.crumb-sep, input.addr (the address input)
  *   #cmdbar   button.cb (with .lbl when it shows its label), span.cb-sep;
  *             toggles carry aria-pressed
- *   #side     div.side-h (group heading), button.place (.cur = folder shown)
+ *   #side     div.side-h (group heading), button.place > svg.i, span.pl
+ *             (.cur = the folder shown)
  *   #list     div.lhead > button.col (the header row, details view only);
  *             div.rows (full height of all rows) > div.slice (the rows drawn);
  *             div.row with span.c-name (svg.fi + b), span.c-date, span.c-type,
  *             span.c-size; row states .sel, .hid, .cut, .drop; div.empty
- *   #preview  div.pv-media, div.pv-icon, h3.pv-title, dl.pv-details,
- *             pre.pv-text, small.pv-note, div.empty
+ *   #preview  div.pv-media (img, video, audio, embed, pre.pv-text +
+ *             small.pv-note, or div.empty), div.pv-icon, h3.pv-title,
+ *             dl.pv-details; div.empty alone for zero or many selected
  *   #status   span per item
- *   #menu     div.mi (.dis when disabled) > span.ml, span.mk; div.msep
+ *   #menu     div.mi (.dis when disabled) > svg.i, span.ml, span.mk; div.msep
  *   #dlg      div.dlg-body > h2, p, input.dlg-input, dl.dlg-details;
  *             div.dlg-btns > button.btn (.primary)
  *
@@ -400,24 +402,30 @@ const KelmoFM = (() => {
     new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: 'base' }));
 
   // Folders first in both directions; ties keep the order of the entries.
+  // Each group is sorted on its own over precomputed keys, which keeps the
+  // comparison (the slow part in big folders) down to the key alone.
   function sortEntries(entries, sort, lang) {
     const [key, dir] = sort;
     const byText = key === 'name' || key === 'type';
     const compareText = collator(lang).compare;
-    const rows = entries.map((entry, index) => ({
-      entry,
-      index,
-      folder: entry.dir === true,
-      key: key === 'name' ? String(entry.name ?? '')
-        : key === 'type' ? typeName(entry, lang)
-          : Number(entry[key]) || 0,
-    }));
-    rows.sort((a, b) => {
-      if (a.folder !== b.folder) return a.folder ? -1 : 1;
-      const d = byText ? compareText(a.key, b.key) : a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
-      return d * dir || a.index - b.index;
+    const keyOf = key === 'name' ? (entry) => String(entry.name ?? '')
+      : key === 'type' ? (entry) => typeName(entry, lang)
+        : (entry) => Number(entry[key]) || 0;
+    const folders = [];
+    const files = [];
+    entries.forEach((entry, index) => {
+      (entry.dir === true ? folders : files).push({ entry, index, key: keyOf(entry) });
     });
-    return rows.map((row) => row.entry);
+    const order = byText
+      ? (a, b) => compareText(a.key, b.key) * dir || a.index - b.index
+      : (a, b) => (a.key < b.key ? -dir : a.key > b.key ? dir : a.index - b.index);
+    folders.sort(order);
+    files.sort(order);
+    const out = new Array(entries.length);
+    let i = 0;
+    for (const row of folders) out[i++] = row.entry;
+    for (const row of files) out[i++] = row.entry;
+    return out;
   }
 
   // ------------------------------------------------------------- selection
@@ -754,7 +762,10 @@ const KelmoFM = (() => {
     function renderCrumbs() {
       const parts = breadcrumbs(st.path, st.sep).map((crumb) =>
         `<button type="button" class="crumb" data-path="${escapeHtml(crumb.path)}">${escapeHtml(crumb.label)}</button>`);
-      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" aria-hidden="true">›</span>');
+      // Paths read left to right in every language; the attribute (not only
+      // the style) keeps the separator sign from being mirrored.
+      els.crumbs.dir = 'ltr';
+      els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
       updateNavButtons();
     }
 
@@ -837,7 +848,9 @@ const KelmoFM = (() => {
       if (!st.shown.length) {
         showEmptyList(t(st.searchQ ? 'noResults' : 'emptyFolder'));
       } else {
-        els.list.innerHTML = `${headerHtml()}<div class="rows" style="position:relative"><div class="slice"></div></div>`;
+        // The rows box spans the whole width also where the style sheet lays
+        // the list out as a grid of tiles; the slice holds the tiles then.
+        els.list.innerHTML = `${headerHtml()}<div class="rows" style="position:relative;grid-column:1/-1"><div class="slice"></div></div>`;
         grid.rowsEl = els.list.querySelector('.rows');
         grid.sliceEl = grid.rowsEl.firstChild;
         grid.first = grid.last = 0;
@@ -862,7 +875,9 @@ const KelmoFM = (() => {
       return { rowsTop, height: main.clientHeight || win.innerHeight || FALLBACK_VIEW_HEIGHT };
     }
 
-    // Draws the rows that the viewport can show; cheap when nothing changed.
+    // Draws the rows that the viewport can show. While scrolling only the
+    // rows that come into the window are made and those that leave it are
+    // dropped; a forced drawing (new rows, new columns) makes them all anew.
     function renderWindow(force = false) {
       if (!grid.rowsEl) return;
       const count = st.shown.length;
@@ -879,20 +894,34 @@ const KelmoFM = (() => {
       const { first, last } = visibleLines(Math.max(0, els.main.scrollTop - view.rowsTop), view.height, pitch(), lines);
       grid.rowsEl.style.height = `${lines * pitch()}px`;
       if (!force && first === grid.first && last === grid.last) return;
-      grid.first = first;
-      grid.last = last;
       const slice = grid.sliceEl;
       slice.style.transform = `translateY(${first * pitch()}px)`;
-      if (isIcons()) {
-        slice.style.setProperty('display', 'grid');
-        slice.style.setProperty('grid-template-columns', `repeat(${grid.cols}, minmax(0, 1fr))`);
-        slice.style.setProperty('gap', `${TILE_GAP}px`);
+      const cols = grid.cols;
+      const from = first * cols;
+      const to = Math.min(count, last * cols);
+      const oldFrom = grid.first * cols;
+      const oldTo = Math.min(count, grid.last * cols);
+      grid.first = first;
+      grid.last = last;
+      const rowsHtml = (a, b) => {
+        const html = [];
+        for (let i = a; i < b; i++) html.push(rowHtml(st.shown[i], i));
+        return html.join('');
+      };
+      if (force || to <= oldFrom || from >= oldTo || slice.children.length !== oldTo - oldFrom) {
+        if (isIcons()) {
+          slice.style.setProperty('display', 'grid');
+          slice.style.setProperty('grid-template-columns', `repeat(${cols}, minmax(0, 1fr))`);
+          slice.style.setProperty('gap', `${TILE_GAP}px`);
+        }
+        slice.innerHTML = rowsHtml(from, to);
+        measurePitch();
+        return;
       }
-      const html = [];
-      const end = Math.min(count, last * grid.cols);
-      for (let i = first * grid.cols; i < end; i++) html.push(rowHtml(st.shown[i], i));
-      slice.innerHTML = html.join('');
-      measurePitch();
+      for (let i = oldFrom; i < Math.min(from, oldTo); i++) slice.firstElementChild.remove();
+      for (let i = Math.max(to, oldFrom); i < oldTo; i++) slice.lastElementChild.remove();
+      if (from < oldFrom) slice.insertAdjacentHTML('afterbegin', rowsHtml(from, oldFrom));
+      if (to > oldTo) slice.insertAdjacentHTML('beforeend', rowsHtml(oldTo, to));
     }
 
     // Row and tile heights come from the style sheet; once the page has
@@ -1282,7 +1311,7 @@ const KelmoFM = (() => {
           const src = escapeHtml(`data:${mime};base64,${answer.data || ''}`);
           if (mime.startsWith('image/')) return `<img src="${src}" alt="">`;
           if (mime.startsWith('video/')) return `<video src="${src}" controls></video>`;
-          if (mime.startsWith('audio/')) return `<audio src="${src}" controls style="width:100%"></audio>`;
+          if (mime.startsWith('audio/')) return `<audio src="${src}" controls></audio>`;
           if (mime === 'application/pdf') return `<embed type="application/pdf" src="${src}">`;
           return '';
         }
@@ -1686,11 +1715,20 @@ const KelmoFM = (() => {
 
   // Starts the page in the desktop shell; in a plain browser the document
   // shows its landing card and the script leaves everything alone.
+  // The framework's page API, or the bare invoke entry that the mobile shim
+  // installs under the framework's IPC name.
+  function findInvoke(win) {
+    const core = win.__SHELL__ && win.__SHELL__.core;
+    if (core && typeof core.invoke === 'function') return (command, args) => core.invoke(command, args);
+    const ipc = win.__SHELL_IPC__;
+    if (ipc && typeof ipc.invoke === 'function') return (command, args) => ipc.invoke(command, args);
+    return null;
+  }
+
   function boot(win) {
-    const shell = win.__SHELL__;
-    const core = shell && shell.core;
-    if (!core || typeof core.invoke !== 'function') return null;
-    const page = createFileManager(win, (command, args) => core.invoke(command, args));
+    const invoke = findInvoke(win);
+    if (!invoke) return null;
+    const page = createFileManager(win, invoke);
     page.start();
     return page;
   }

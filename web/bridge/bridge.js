@@ -200,15 +200,10 @@ function errorText(error) {
       if (KEEP_PARAMS.some((name) => hereUrl.searchParams.has(name))) return '';
       if (ENTRY_PATHS.includes(hereUrl.pathname)) return startUrl.href;
       // A page that the launcher's entry page opened belongs to the launcher.
+      // (A referrer that does not parse leaves the window alone, by the catch below.)
       if (referrer) {
-        let referrerUrl = null;
-        try {
-          referrerUrl = new URL(referrer);
-        } catch (e) {
-          referrerUrl = null;
-        }
-        if (referrerUrl && sameOrigin(referrerUrl, startUrl) &&
-            ENTRY_PATHS.includes(referrerUrl.pathname)) {
+        const referrerUrl = new URL(referrer);
+        if (sameOrigin(referrerUrl, startUrl) && ENTRY_PATHS.includes(referrerUrl.pathname)) {
           return startUrl.href;
         }
       }
@@ -218,7 +213,7 @@ function errorText(error) {
     }
   }
 
-  // Counts bounces in the session storage; false when that cannot be used.
+  // Counts bounces in the session storage; answers false when that cannot be used.
   function bounceWithRecord(target) {
     let count = 0;
     const now = Date.now();

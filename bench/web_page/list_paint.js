@@ -1,0 +1,170 @@
+// Big folders in WebKitGTK: the time from the fm_list answer to the first
+// painted rows, and scrolling, for folders of 1,000, 20,000 and 100,000
+// entries. The page (index.html, style.css, app.js of web/assets) runs in
+// WebKitGTK's MiniBrowser driven by WebKitWebDriver, with a stand-in shell
+// whose invoke answers from memory, so the figures are the page's own work
+// (no IPC, no JSON parsing of the answer).
+//
+//   xvfb-run -a node bench/web_page/list_paint.js [--shots DIR]
+//
+// With --shots it also saves screenshots of a small folder in the light and
+// dark palettes and in the right-to-left layout.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const { Builder, Capabilities } = require('selenium-webdriver');
+const { documentHtml } = require('../../tests/web_page/page_fixture.js');
+
+const ASSETS = path.join(__dirname, '../../web/assets');
+const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const PORT = 4400 + Math.floor(Math.random() * 500);
+
+// Installed before any page script: the shell's page API over a folder of
+// N generated entries (N from the address's #fragment).
+const FAKE_SHELL = `
+(() => {
+  const n = Number(location.hash.slice(1)) || 1000;
+  const kinds = ['txt', 'png', 'mp3', 'zip', 'js', 'pdf', 'exe', 'dat'];
+  const entries = [];
+  for (let i = 0; i < n; i++) {
+    const dir = i % 20 === 0;
+    const ext = dir ? '' : kinds[i % kinds.length];
+    const name = (dir ? 'Folder ' : 'file ') + i + (ext ? '.' + ext : '');
+    entries.push({ created: 1600000000, dir, ext, hidden: i % 50 === 7, link: false,
+      modified: 1700000000 - i * 37, name, path: '/big/' + name, readonly: false, size: dir ? 0 : (i * 7919) % 5000000 });
+  }
+  // In the order fm_list answers: folders first, then lower-cased names.
+  const lower = (e) => e.name.toLowerCase();
+  entries.sort((a, b) => (a.dir !== b.dir ? (a.dir ? -1 : 1) : lower(a) < lower(b) ? -1 : lower(a) > lower(b) ? 1 : 0));
+  const bench = window.__bench = { answeredAt: 0, paintedAt: 0 };
+  const answers = {
+    fm_roots: () => ({ places: [{ id: 'home', path: '/big' }, { id: 'documents', path: '/big/Documents' }], drives: [{ name: '/', path: '/' }], sep: '/' }),
+    fm_list: ({ path }) => ({ path, parent: '/', entries }),
+    fm_preview: () => ({ kind: 'text', text: 'hello', truncated: false }),
+    kelmo_app_ready: () => null,
+  };
+  const invoke = (command, args) => {
+    const answer = answers[command] ? answers[command](args) : undefined;
+    if (command !== 'fm_list') return Promise.resolve(answer);
+    return new Promise((resolve) => setTimeout(() => {
+      bench.answeredAt = performance.now();
+      resolve(answer);
+      requestAnimationFrame(() => setTimeout(() => { bench.paintedAt = performance.now(); }, 0));
+    }, 50));
+  };
+  window.__SHELL__ = { core: { invoke } };
+  window.__SHELL_IPC__ = { invoke };
+})();`;
+
+function preparePage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-page-bench-'));
+  const html = documentHtml().replace(/<head>/i, '<head><script src="fake-shell.js"></script>');
+  fs.writeFileSync(path.join(dir, 'index.html'), html);
+  fs.writeFileSync(path.join(dir, 'fake-shell.js'), FAKE_SHELL);
+  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg']) {
+    const from = path.join(ASSETS, file);
+    fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : '');
+  }
+  if (fs.existsSync(FONT)) fs.copyFileSync(FONT, path.join(dir, 'vazirmatn-var.woff2'));
+  return dir;
+}
+
+// Scrolls the list for two seconds by `step` pixels a frame (0: by a
+// screenful, as when the scroll bar is dragged fast) and reports the frame
+// intervals.
+const SCROLL_SCRIPT = `
+const done = arguments[arguments.length - 1];
+const main = document.getElementById('main');
+const step = arguments[0] || main.clientHeight * 0.9;
+const gaps = [];
+let last = performance.now();
+const until = last + 2000;
+function frame(now) {
+  gaps.push(now - last);
+  last = now;
+  main.scrollTop += step;
+  if (main.scrollTop + main.clientHeight >= main.scrollHeight - 2) main.scrollTop = 0;
+  if (now < until) requestAnimationFrame(frame);
+  else done(gaps.slice(1));
+}
+requestAnimationFrame(frame);`;
+
+// Time of one key press until the next frame has been painted.
+const KEY_SCRIPT = `
+const done = arguments[arguments.length - 1];
+const [key, ctrl] = [arguments[0], arguments[1]];
+const t0 = performance.now();
+document.getElementById('main').focus();
+document.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey: ctrl, bubbles: true, cancelable: true }));
+requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));`;
+
+const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const percentile = (list, p) => list.slice().sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(list.length * p))];
+
+async function main() {
+  const shotsAt = process.argv.indexOf('--shots');
+  const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
+  const dir = preparePage();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${PORT}`], { stdio: 'ignore' });
+  await wait(700);
+  const caps = new Capabilities();
+  caps.set('browserName', 'MiniBrowser');
+  caps.set('webkitgtk:browserOptions', { binary: MINIBROWSER, args: ['--automation'] });
+  const driver = await new Builder().usingServer(`http://127.0.0.1:${PORT}`).withCapabilities(caps).build();
+  try {
+    await driver.manage().window().setRect({ width: 1280, height: 800 });
+    const url = `file://${dir}/index.html`;
+    console.log('entries   answer->painted   rows in document   frame mean / p95 / max: wheel (96 px a frame)   '
+      + 'fast drag (a screen a frame)   Ctrl+A   End');
+    for (const n of [1000, 20000, 100000]) {
+      await driver.get(`${url}#0`);
+      await driver.executeScript('localStorage.clear()');
+      await driver.get('about:blank');
+      await driver.get(`${url}#${n}`);
+      await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 30000);
+      const bench = await driver.executeScript('return window.__bench');
+      const drawn = await driver.executeScript("return document.querySelectorAll('#list .row').length");
+      const frames = async (step) => {
+        const gaps = await driver.executeAsyncScript(SCROLL_SCRIPT, step);
+        const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+        return `${mean.toFixed(1)} / ${percentile(gaps, 0.95).toFixed(1)} / ${Math.max(...gaps).toFixed(1)} ms`;
+      };
+      const wheel = await frames(96);
+      const drag = await frames(0);
+      const selectAll = await driver.executeAsyncScript(KEY_SCRIPT, 'a', true);
+      const end = await driver.executeAsyncScript(KEY_SCRIPT, 'End', false);
+      console.log(`${String(n).padStart(7)}   ${(bench.paintedAt - bench.answeredAt).toFixed(0).padStart(10)} ms   `
+        + `${String(drawn).padStart(16)}   ${wheel.padStart(42)}   ${drag.padStart(28)}   `
+        + `${selectAll.toFixed(0).padStart(4)} ms   ${end.toFixed(0)} ms`);
+    }
+    if (shots) {
+      fs.mkdirSync(shots, { recursive: true });
+      const looks = [['light', 'en', 'light'], ['dark', 'en', 'dark'], ['rtl', 'fa', 'light']];
+      for (const [name, lang, theme] of looks) {
+        await driver.get(`${url}#0`);
+        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`);
+        await driver.get('about:blank');
+        await driver.get(`${url}#60`);
+        await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 10000);
+        await driver.executeScript(`document.documentElement.dataset.theme = '${theme}';`
+          + "document.querySelectorAll('#list .row')[3].click();");
+        await wait(300);
+        fs.writeFileSync(path.join(shots, `page-${name}.png`), await driver.takeScreenshot(), 'base64');
+      }
+      console.log(`screenshots in ${shots}`);
+    }
+  } finally {
+    await driver.quit().catch(() => {});
+    driverProcess.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});

@@ -1,0 +1,21 @@
+// Events to a page: the payload goes to the bridge world as an argument, not
+// pasted into script text, and reaches the page as a "__shell:event".
+#include "framework/gtk/backend.hpp"
+#include "framework/gtk/window.hpp"
+
+namespace fw::gtk {
+
+void WebWindow::deliver_event(const std::string& event, const nlohmann::json& payload) {
+  const nlohmann::json message{{"event", event}, {"payload", payload}};
+  const std::string detail = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&arguments, "{sv}", "detail", g_variant_new_string(detail.c_str()));
+  static constexpr std::string_view body =
+      "document.dispatchEvent(new CustomEvent('__shell:event', {detail}));";
+  webkit_web_view_call_async_javascript_function(
+      view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
+      bridge_world, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace fw::gtk

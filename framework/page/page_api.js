@@ -1,0 +1,181 @@
+// The framework's own page objects, installed at the start of every document
+// of every frame before any page script:
+//   window.__SHELL_IPC__  the internal page bridge: invoke(cmd, args) -> Promise
+//   window.__SHELL__      the global page API: core, event, app, path, window
+//
+// Calls leave the page as DOM events that the native bridge (a script in an
+// isolated world, out of the page's reach) takes, stamps with this frame's
+// origin and sends on; answers and events come back the same way. The DOM is
+// the only thing both worlds share, so every message is a string.
+//   "__shell:call"   page -> bridge, detail: id "\n" JSON(cmd) "\n" JSON(args)
+//   "__shell:reply"  bridge -> page, detail: {"id":N,"ok":value} | {"id":N,"err":text}
+//   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
+//   "__shell:ready"  bridge -> page, once the bridge listens
+(function () {
+  "use strict";
+  if (window.__SHELL_IPC__) return;
+
+  // Taken now, before page scripts can replace them.
+  const doc = document;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const listen = EventTarget.prototype.addEventListener;
+  const CustomEventCtor = CustomEvent;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const PromiseCtor = Promise;
+  const defineProperty = Object.defineProperty;
+  const freeze = Object.freeze;
+
+  const pending = new Map();
+  let queued = [];
+  let nextId = 1;
+
+  function send(detail) {
+    const event = new CustomEventCtor("__shell:call", { detail, cancelable: true });
+    // The bridge cancels the events it takes; until it runs, calls wait.
+    if (dispatch.call(doc, event)) queued.push(detail);
+  }
+
+  function invoke(cmd, args) {
+    return new PromiseCtor((resolve, reject) => {
+      let text;
+      try {
+        text = stringify(args === undefined ? {} : args);
+      } catch (error) {
+        reject(String(error && error.message ? error.message : error));
+        return;
+      }
+      if (text === undefined) text = "null";
+      const id = nextId++;
+      pending.set(id, { resolve, reject });
+      send(id + "\n" + stringify(String(cmd)) + "\n" + text);
+    });
+  }
+
+  listen.call(doc, "__shell:ready", () => {
+    const waiting = queued;
+    queued = [];
+    for (const detail of waiting) send(detail);
+  });
+
+  listen.call(doc, "__shell:reply", (event) => {
+    let answer;
+    try {
+      answer = parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    const call = pending.get(answer.id);
+    if (!call) return;
+    pending.delete(answer.id);
+    if ("err" in answer) call.reject(answer.err);
+    else call.resolve(answer.ok);
+  });
+
+  // Events: listeners by event name, each under the id the native side gave.
+  const listeners = new Map();
+
+  listen.call(doc, "__shell:event", (event) => {
+    let message;
+    try {
+      message = parse(event.detail);
+    } catch (_) {
+      return;
+    }
+    const byId = listeners.get(message.event);
+    if (!byId) return;
+    for (const [id, handler] of Array.from(byId)) {
+      try {
+        handler({ event: message.event, id, payload: message.payload });
+      } catch (error) {
+        setTimeout(() => {
+          throw error;
+        });
+      }
+    }
+  });
+
+  function unlistenLocal(event, id) {
+    const byId = listeners.get(event);
+    if (!byId) return;
+    byId.delete(id);
+    if (byId.size === 0) listeners.delete(event);
+  }
+
+  async function eventListen(event, handler) {
+    if (typeof handler !== "function") throw "the handler of " + event + " is not a function";
+    const id = await invoke("plugin:event|listen", { event, handler: 0 });
+    if (!listeners.has(event)) listeners.set(event, new Map());
+    listeners.get(event).set(id, handler);
+    return () => eventUnlisten(event, id);
+  }
+
+  async function eventUnlisten(event, id) {
+    unlistenLocal(event, id);
+    await invoke("plugin:event|unlisten", { event, eventId: id });
+  }
+
+  async function eventOnce(event, handler) {
+    let stop;
+    stop = await eventListen(event, (message) => {
+      stop();
+      handler(message);
+    });
+    return stop;
+  }
+
+  const call = (cmd) => (args) => invoke(cmd, args);
+  const windowQuery = (name) => (label) =>
+    invoke("plugin:window|" + name, label === undefined ? {} : { label });
+
+  const ipc = freeze({ invoke });
+  const shell = freeze({
+    core: freeze({ invoke }),
+    event: freeze({
+      listen: eventListen,
+      unlisten: eventUnlisten,
+      once: eventOnce,
+      emit: (event, payload) => invoke("plugin:event|emit", { event, payload }),
+      emitTo: (target, event, payload) =>
+        invoke("plugin:event|emit_to", { target, event, payload }),
+    }),
+    app: freeze({
+      getName: call("plugin:app|name"),
+      getVersion: call("plugin:app|version"),
+      getIdentifier: call("plugin:app|identifier"),
+      getFrameworkVersion: call("plugin:app|framework_version"),
+    }),
+    path: freeze({
+      resolveDirectory: (directory, path) =>
+        invoke("plugin:path|resolve_directory", path === undefined ? { directory } : { directory, path }),
+      homeDir: () => invoke("plugin:path|resolve_directory", { directory: "home" }),
+      join: (...paths) => invoke("plugin:path|join", { paths }),
+      resolve: (...paths) => invoke("plugin:path|resolve", { paths }),
+      normalize: (path) => invoke("plugin:path|normalize", { path }),
+      dirname: (path) => invoke("plugin:path|dirname", { path }),
+      basename: (path, ext) => invoke("plugin:path|basename", ext === undefined ? { path } : { path, ext }),
+      extname: (path) => invoke("plugin:path|extname", { path }),
+      isAbsolute: (path) => invoke("plugin:path|is_absolute", { path }),
+    }),
+    window: freeze({
+      getAll: call("plugin:window|get_all_windows"),
+      title: windowQuery("title"),
+      innerSize: windowQuery("inner_size"),
+      outerSize: windowQuery("outer_size"),
+      innerPosition: windowQuery("inner_position"),
+      outerPosition: windowQuery("outer_position"),
+      scaleFactor: windowQuery("scale_factor"),
+      isFullscreen: windowQuery("is_fullscreen"),
+      isMaximized: windowQuery("is_maximized"),
+      isMinimized: windowQuery("is_minimized"),
+      isFocused: windowQuery("is_focused"),
+      isVisible: windowQuery("is_visible"),
+      isDecorated: windowQuery("is_decorated"),
+      isAlwaysOnTop: windowQuery("is_always_on_top"),
+      toggleMaximize: windowQuery("internal_toggle_maximize"),
+    }),
+  });
+
+  defineProperty(window, "__SHELL_IPC__", { value: ipc, enumerable: false });
+  defineProperty(window, "__SHELL__", { value: shell, enumerable: false });
+})();

@@ -1,0 +1,139 @@
+// The credential store on this machine: the Secret Service, through libsecret.
+#include "platform/secret_store.hpp"
+
+#include <libsecret/secret.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+// Items are matched by the two attributes alone, not by the schema name, so
+// that items written by the platform's other apps through other keyring
+// clients are found too.
+const SecretSchema& shared_schema() {
+  static const SecretSchema schema = {"org.freedesktop.Secret.Generic",
+                                      SECRET_SCHEMA_DONT_MATCH_NAME,
+                                      {
+                                          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                          {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                      },
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
+  return schema;
+}
+
+struct GErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct ValueUnref {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
+
+struct HashUnref {
+  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+
+std::string store_error_text(GError* error, const char* fallback) {
+  std::string text = "credential store: ";
+  text += error != nullptr && error->message != nullptr ? error->message : fallback;
+  return text;
+}
+
+// Replaces the secret of an item already there. Answers false when there is
+// none, so the caller creates one.
+std::expected<bool, std::string> replace_existing_secret(const SecretKey& key,
+                                                         std::string_view secret) {
+  GError* raw_error = nullptr;
+  ObjectPtr<SecretService> service(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw_error));
+  ErrorPtr error(raw_error);
+  if (!service) return std::unexpected(store_error_text(error.get(), "no secret service"));
+
+  std::unique_ptr<GHashTable, HashUnref> attributes(secret_attributes_build(
+      &shared_schema(), "service", key.service.c_str(), "username", key.user.c_str(), nullptr));
+  raw_error = nullptr;
+  GList* items = secret_service_search_sync(
+      service.get(), &shared_schema(), attributes.get(),
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr,
+      &raw_error);
+  error.reset(raw_error);
+  if (error) {
+    g_list_free_full(items, g_object_unref);
+    return std::unexpected(store_error_text(error.get(), "search failed"));
+  }
+  if (items == nullptr) return false;
+
+  ValuePtr value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
+  raw_error = nullptr;
+  const gboolean stored = secret_item_set_secret_sync(static_cast<SecretItem*>(items->data),
+                                                      value.get(), nullptr, &raw_error);
+  error.reset(raw_error);
+  g_list_free_full(items, g_object_unref);
+  if (!stored) return std::unexpected(store_error_text(error.get(), "the secret was not stored"));
+  return true;
+}
+
+}  // namespace
+
+std::expected<std::optional<std::string>, std::string> secret_lookup(const SecretKey& key) {
+  GError* raw_error = nullptr;
+  ValuePtr value(secret_password_lookup_binary_sync(&shared_schema(), nullptr, &raw_error,
+                                                    "service", key.service.c_str(), "username",
+                                                    key.user.c_str(), nullptr));
+  ErrorPtr error(raw_error);
+  if (error) return std::unexpected(store_error_text(error.get(), "lookup failed"));
+  if (!value) return std::optional<std::string>();
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value.get(), &length);
+  return std::optional<std::string>(std::string(bytes, length));
+}
+
+std::expected<void, std::string> secret_store(const SecretKey& key, std::string_view label,
+                                              std::string_view secret) {
+  auto replaced = replace_existing_secret(key, secret);
+  if (!replaced) return std::unexpected(std::move(replaced).error());
+  if (*replaced) return {};
+
+  // secret_password_store_sync takes a NUL-terminated text; the shared
+  // secrets are text, so an embedded NUL would be cut off and is refused.
+  const std::string secret_text(secret);
+  if (secret_text.find('\0') != std::string::npos) {
+    return std::unexpected(std::string("credential store: the secret holds a NUL byte"));
+  }
+  const std::string label_text(label);
+  GError* raw_error = nullptr;
+  const gboolean stored = secret_password_store_sync(
+      &shared_schema(), SECRET_COLLECTION_DEFAULT, label_text.c_str(), secret_text.c_str(), nullptr,
+      &raw_error, "service", key.service.c_str(), "username", key.user.c_str(), nullptr);
+  ErrorPtr error(raw_error);
+  if (!stored) return std::unexpected(store_error_text(error.get(), "the secret was not stored"));
+  return {};
+}
+
+std::expected<void, std::string> secret_clear(const SecretKey& key) {
+  GError* raw_error = nullptr;
+  secret_password_clear_sync(&shared_schema(), nullptr, &raw_error, "service", key.service.c_str(),
+                             "username", key.user.c_str(), nullptr);
+  ErrorPtr error(raw_error);
+  if (error) return std::unexpected(store_error_text(error.get(), "delete failed"));
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "shared-signin/src/url.hpp"
+
+#include "shared-signin/src/text.hpp"
+
+namespace shared_signin {
+namespace {
+
+bool is_unreserved(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+}  // namespace
+
+std::string pct_encode(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (is_unreserved(byte)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += hex[byte >> 4];
+      encoded += hex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+std::string sanitize_next(std::string_view address) {
+  std::string_view rest = trim_white_space(address);
+  if (const auto scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
+    rest.remove_prefix(scheme_end + 3);
+  }
+  const auto path_start = rest.find_first_of("/?#");
+  if (path_start == std::string_view::npos) return "/";
+  rest.remove_prefix(path_start);
+  std::string path = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+  const auto first_kept = path.find_first_not_of('/');
+  const auto slashes = first_kept == std::string::npos ? path.size() : first_kept;
+  path.erase(0, slashes - 1);
+  return path;
+}
+
+std::string session_url(std::string_view origin, std::string_view ticket,
+                        std::string_view next_path) {
+  std::string url(origin);
+  url += "/api/sso/session?ticket=";
+  url += pct_encode(ticket);
+  url += "&next=";
+  url += pct_encode(next_path);
+  return url;
+}
+
+}  // namespace shared_signin

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "shared-signin/src/folder.hpp"
+#include "tests/shared_signin/support/temp_dir.hpp"
+
+namespace {
+
+using namespace shared_signin;
+using signin_test::read_file;
+using signin_test::TempDir;
+using signin_test::write_file;
+
+// Sets or unsets variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void set(const char* name, std::optional<std::string> value) {
+    if (!saved_.contains(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SigninDir, ExplicitFolderIsUsedAsItIs) {
+  ScopedEnvironment env;
+  env.set("KELMO_SIGNIN_DIR", "relative/dir");
+  EXPECT_EQ(signin_dir(), std::filesystem::path("relative/dir"));
+}
+
+TEST(SigninDir, NamesTheFolderAfterTheHomeHash) {
+  struct Case {
+    std::optional<std::string> home;
+    std::optional<std::string> runtime;
+    std::string expected;
+  };
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  const Case cases[] = {
+      {"/home/u", "/run/user/7", "/run/user/7/kelmo-signin-7b2b135d"},
+      {std::nullopt, std::nullopt, temp + "/kelmo-signin-84222325"},
+      {std::nullopt, "", temp + "/kelmo-signin-84222325"},
+      {"/home/\xFF", "/r", "/r/kelmo-signin-84222325"},  // a home that is not UTF-8 hashes nothing
+      {"", "/r", "/r/kelmo-signin-84222325"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment env;
+    env.set("KELMO_SIGNIN_DIR", "");  // empty counts as unset
+    env.set("HOME", c.home);
+    env.set("XDG_RUNTIME_DIR", c.runtime);
+    EXPECT_EQ(signin_dir().string(), c.expected) << c.home.value_or("(unset)");
+  }
+}
+
+TEST(HomeHash, IsTheLowHalfOfSixtyFourBitFnv1a) {
+  std::uint64_t wide = 0xcbf29ce484222325ull;
+  for (unsigned char c : std::string("/home/someone")) wide = (wide ^ c) * 0x100000001b3ull;
+  EXPECT_EQ(home_hash("/home/someone"), static_cast<std::uint32_t>(wide));
+}
+
+TEST(SignedOutMarker, ReadsTrimmedSignedDecimalsAndZeroForAnythingElse) {
+  struct Case {
+    std::string content;
+    std::int64_t value;
+  };
+  const Case cases[] = {
+      {"1700000000000", 1700000000000},
+      {"  42\n", 42},
+      {"+5", 5},
+      {"-7", -7},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", 0},
+      {"-", 0},
+      {"+", 0},
+      {"+-5", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"", 0},
+      {"\xFF"
+       "1",
+       0},
+      {"\xE3\x80\x80"
+       "8",
+       8},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    write_file(dir / "signed-out-at", c.content);
+    EXPECT_EQ(read_signed_out_at(dir.path()), c.value) << c.content;
+  }
+}
+
+TEST(SignedOutMarker, MissingFileReadsZeroAndReadingCreatesNothing) {
+  TempDir dir;
+  const auto folder = dir / "not-yet";
+  EXPECT_EQ(read_signed_out_at(folder), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(SignedOutMarker, WritingCreatesTheFolderAndStoresNow) {
+  TempDir dir;
+  const auto folder = dir / "a" / "b";
+  const auto before = now_ms();
+  write_signed_out_at(folder);
+  const auto written = read_signed_out_at(folder);
+  EXPECT_GE(written, before);
+  EXPECT_LE(written, now_ms());
+  EXPECT_EQ(read_file(folder / "signed-out-at"), std::to_string(written));  // no line end
+}
+
+TEST(SignedOutMarker, EveryWriteIsNewerEvenWhenTheClockLags) {
+  TempDir dir;
+  const auto ahead = now_ms() + 100000;
+  write_file(dir / "signed-out-at", std::to_string(ahead));
+  write_signed_out_at(dir.path());
+  EXPECT_EQ(read_signed_out_at(dir.path()), ahead + 1);
+  write_signed_out_at(dir.path());
+  EXPECT_EQ(read_signed_out_at(dir.path()), ahead + 2);
+}
+
+TEST(SignedOutMarker, TheLargestValueWrapsSoTheClockWins) {
+  TempDir dir;
+  write_file(dir / "signed-out-at", "9223372036854775807");
+  const auto before = now_ms();
+  write_signed_out_at(dir.path());
+  EXPECT_GE(read_signed_out_at(dir.path()), before);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <libsecret/secret.h>
+
+#include "platform/secret_store.hpp"
+#include "shared-signin/src/vault.hpp"
+#include "tests/shared_signin/support/keyring_session.hpp"
+
+namespace {
+
+using namespace shared_signin;
+
+// Each test works on its own entry, so the tests cannot see each other.
+VaultEntryNames test_names() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return {std::string("io.kelmo.test.") + info->name(), "shared"};
+}
+
+platform::SecretKey key_of(const VaultEntryNames& names) { return {names.service, names.user}; }
+
+SharedRecord sample_record() { return *make_shared_record("user-1", "refresh-token-0001"); }
+
+TEST(VaultNames, AreTheBuildServiceAndTheSharedUser) {
+  const auto names = vault_entry_names();
+  EXPECT_EQ(names.service, "io.kelmo.desktop.signin");
+  EXPECT_EQ(names.service.size(), 23u);
+  EXPECT_EQ(names.user, "shared");
+  EXPECT_EQ(vault_target_name(names), "shared.io.kelmo.desktop.signin");
+}
+
+TEST(Vault, StoresLoadsReplacesAndClears) {
+  const auto names = test_names();
+  const auto first = sample_record();
+  ASSERT_TRUE(vault_store(names, shared_record_to_json(first)));
+  auto loaded = load_shared_record(names);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(*loaded, first);
+
+  const auto second = *make_shared_record("user-2", "another-refresh-token");
+  ASSERT_TRUE(vault_store(names, shared_record_to_json(second)));
+  loaded = load_shared_record(names);
+  ASSERT_TRUE(loaded && *loaded);
+  EXPECT_EQ(**loaded, second);
+
+  EXPECT_TRUE(vault_clear(names));
+  loaded = load_shared_record(names);
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(*loaded);
+}
+
+TEST(Vault, NoEntryIsNoRecordAndClearingTwiceSucceeds) {
+  const auto names = test_names();
+  const auto loaded = load_shared_record(names);
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(*loaded);
+  EXPECT_TRUE(vault_clear(names));
+  EXPECT_TRUE(vault_clear(names));
+}
+
+TEST(Vault, SecretThatIsNoRecordReadsAsNoRecordAndStaysStored) {
+  const auto names = test_names();
+  for (const std::string text :
+       {"not json", R"({"v":2,"user_id":"u","refresh_token":"abcdefghijklmnop"})"}) {
+    ASSERT_TRUE(vault_store(names, text));
+    const auto loaded = load_shared_record(names);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(*loaded);
+    EXPECT_EQ(platform::secret_lookup(key_of(names)).value(), text);
+  }
+}
+
+TEST(Vault, SecretThatIsNotTextIsAStoreFailure) {
+  const auto names = test_names();
+  ASSERT_TRUE(platform::secret_store(key_of(names), "test", "\xFF\xFE{"));
+  const auto loaded = load_shared_record(names);
+  ASSERT_FALSE(loaded);
+  EXPECT_FALSE(loaded.error().empty());
+}
+
+TEST(Vault, RecordTooLongForTheHomePlatformIsRefusedAndTheOldOneKept) {
+  const auto names = test_names();
+  const auto old = sample_record();
+  ASSERT_TRUE(vault_store(names, shared_record_to_json(old)));
+  // 64-byte user id and a 13-digit time leave room for a 1150-byte token.
+  SharedRecord fits{1, std::string(64, 'u'), std::string(1150, 't'), 1700000000000};
+  SharedRecord too_long = fits;
+  too_long.refresh_token += 't';
+  EXPECT_EQ(shared_record_to_json(fits).size(), 1280u);
+  EXPECT_FALSE(vault_store(names, shared_record_to_json(too_long)));
+  EXPECT_EQ(load_shared_record(names).value(), old);
+  EXPECT_TRUE(vault_store(names, shared_record_to_json(fits)));
+  EXPECT_EQ(load_shared_record(names).value(), fits);
+}
+
+TEST(Vault, TheItemCarriesTheSharedAttributesAndLabel) {
+  const auto names = test_names();
+  ASSERT_TRUE(vault_store(names, shared_record_to_json(sample_record())));
+  GError* error = nullptr;
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("service"),
+                      const_cast<char*>(names.service.c_str()));
+  g_hash_table_insert(attributes, const_cast<char*>("username"),
+                      const_cast<char*>(names.user.c_str()));
+  GList* items =
+      secret_service_search_sync(nullptr, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+  g_hash_table_unref(attributes);
+  ASSERT_EQ(error, nullptr);
+  ASSERT_EQ(g_list_length(items), 1u);
+  gchar* label = secret_item_get_label(static_cast<SecretItem*>(items->data));
+  EXPECT_STREQ(label, ("shared." + names.service).c_str());
+  g_free(label);
+  g_list_free_full(items, g_object_unref);
+}
+
+// Another app of the platform, through a keyring client of its own with
+// another schema name, stores an item with the same two attributes: we read
+// it, and replace its secret instead of adding a second item.
+TEST(Vault, SharesTheItemWithOtherKeyringClients) {
+  const auto names = test_names();
+  static const SecretSchema other_client = {"org.example.OtherKeyringClient",
+                                            SECRET_SCHEMA_NONE,
+                                            {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                             {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                            0,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            nullptr};
+  const auto theirs = sample_record();
+  GError* error = nullptr;
+  ASSERT_TRUE(secret_password_store_sync(
+      &other_client, SECRET_COLLECTION_DEFAULT, "theirs", shared_record_to_json(theirs).c_str(),
+      nullptr, &error, "service", names.service.c_str(), "username", names.user.c_str(), nullptr));
+  EXPECT_EQ(load_shared_record(names).value(), theirs);
+
+  const auto ours = *make_shared_record("user-2", "our-refresh-token-1");
+  ASSERT_TRUE(vault_store(names, shared_record_to_json(ours)));
+  gchar* seen =
+      secret_password_lookup_sync(&other_client, nullptr, &error, "service", names.service.c_str(),
+                                  "username", names.user.c_str(), nullptr);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(std::string(seen), shared_record_to_json(ours));
+  secret_password_free(seen);
+  EXPECT_TRUE(vault_clear(names));
+  EXPECT_FALSE(load_shared_record(names).value());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new signin_test::KeyringEnvironment());
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "shared-signin/src/web_api.hpp"
+#include "tests/shared_signin/support/stand_in_web_api.hpp"
+
+namespace {
+
+using namespace shared_signin;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using signin_test::RouteAnswer;
+using signin_test::StandInWebApi;
+
+class WebApiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new StandInWebApi(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(server_->ready()) << "the local HTTPS server did not start";
+    server_->reset();
+  }
+  StandInWebApi& server() { return *server_; }
+  HttpClient client() { return server_->client(); }
+  const std::string& origin() { return server_->origin(); }
+
+ private:
+  static StandInWebApi* server_;
+};
+StandInWebApi* WebApiTest::server_ = nullptr;
+
+const json good_session = {
+    {"user", {{"id", "user-1"}}}, {"token", "access"}, {"refreshToken", "refresh-token-0001"}};
+
+TEST(SigninClient, HasTheSigninSettings) {
+  const auto settings = signin_client_settings();
+  EXPECT_EQ(settings.user_agent, "KelmoDesktop-Signin/0.1.0");
+  EXPECT_EQ(settings.connect_timeout, 4s);
+  EXPECT_EQ(settings.header_timeout, 8s);
+  EXPECT_EQ(settings.body_timeout, 8s);
+  EXPECT_TRUE(settings.ca_file.empty());  // the system's roots
+}
+
+TEST(ReadJsonReply, JudgesStatusThenBody) {
+  struct Case {
+    long status;
+    std::string body;
+    bool complete;
+    std::optional<ReplyErrorKind> error;
+  };
+  const Case cases[] = {
+      {200, R"({"a":1})", true, std::nullopt},
+      {299, "null", true, std::nullopt},
+      {401, "{}", false, ReplyErrorKind::rejected},
+      {403, "{}", false, ReplyErrorKind::rejected},
+      {400, "", false, ReplyErrorKind::unavailable},
+      {404, "", false, ReplyErrorKind::unavailable},
+      {429, "", false, ReplyErrorKind::unavailable},
+      {500, "", false, ReplyErrorKind::unavailable},
+      {503, "", false, ReplyErrorKind::unavailable},
+      {302, "", false, ReplyErrorKind::unavailable},
+      {204, "", true, ReplyErrorKind::bad_reply},
+      {200, "not json", true, ReplyErrorKind::bad_reply},
+      {200, R"({"a":1})", false, ReplyErrorKind::bad_reply},
+  };
+  for (const auto& c : cases) {
+    const auto value = read_json_reply(HttpReply{c.status, c.body, c.complete});
+    if (c.error) {
+      ASSERT_FALSE(value) << c.status << " " << c.body;
+      EXPECT_EQ(value.error(), *c.error) << c.status << " " << c.body;
+    } else {
+      EXPECT_TRUE(value) << c.status << " " << c.body;
+    }
+  }
+}
+
+TEST_F(WebApiTest, RefreshSendsTheTokenAndReadsBothTokens) {
+  server().answer_json("/api/auth/refresh", 200,
+                       {{"token", "new-access"}, {"refreshToken", "new-refresh"}, {"extra", 1}});
+  const auto tokens = refresh_tokens(client(), origin(), "old-refresh-token");
+  ASSERT_TRUE(tokens);
+  EXPECT_EQ(tokens->token, "new-access");
+  EXPECT_EQ(tokens->refresh_token, "new-refresh");
+  const auto sent = server().requests_to("/api/auth/refresh");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, R"({"refreshToken":"old-refresh-token"})");
+  EXPECT_EQ(sent[0].headers.value("user-agent", ""), "KelmoDesktop-Signin/0.1.0");
+  EXPECT_EQ(sent[0].headers.value("content-type", ""), "application/json");
+  EXPECT_EQ(sent[0].headers.value("accept", ""), "*/*");
+}
+
+TEST_F(WebApiTest, MintSendsBearerAndPanelAndChecksTicketLength) {
+  server().answer_json("/api/sso/ticket", 200, {{"ticket", std::string(16, 't')}});
+  const auto ticket = mint_ticket(client(), origin(), " access ");
+  ASSERT_TRUE(ticket);
+  EXPECT_EQ(*ticket, std::string(16, 't'));
+  const auto sent = server().requests_to("/api/sso/ticket");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, R"({"panel":"lumo-desktop"})");
+  EXPECT_EQ(sent[0].headers.value("authorization", ""), "Bearer  access ");  // untrimmed
+
+  server().answer_json("/api/sso/ticket", 200, {{"ticket", std::string(15, 't')}});
+  const auto short_ticket = mint_ticket(client(), origin(), "access");
+  ASSERT_FALSE(short_ticket);
+  EXPECT_EQ(short_ticket.error(), ReplyErrorKind::bad_reply);
+}
+
+TEST_F(WebApiTest, MintRefusesTokensThatWouldSplitTheRequest) {
+  server().answer_json("/api/sso/ticket", 200, {{"ticket", std::string(16, 't')}});
+  for (const std::string token : {"a\r\nX-Injected: 1", "a\x7F", "a\nb"}) {
+    const auto ticket = mint_ticket(client(), origin(), token);
+    ASSERT_FALSE(ticket);
+    EXPECT_EQ(ticket.error(), ReplyErrorKind::unavailable);
+  }
+  EXPECT_TRUE(server().requests_to("/api/sso/ticket").empty());
+  EXPECT_TRUE(mint_ticket(client(), origin(), "a\tb"));  // a tab may stand in a header
+}
+
+TEST_F(WebApiTest, ClientSessionNeedsUserIdTokenAndRefreshToken) {
+  struct Case {
+    json body;
+    bool ok;
+  };
+  const Case cases[] = {
+      {good_session, true},
+      {{{"user", {{"id", "u"}}}, {"token", ""}, {"refreshToken", "r"}}, true},
+      {{{"user", {{"id", ""}}}, {"token", "t"}, {"refreshToken", "r"}}, false},
+      {{{"user", {{"id", 7}}}, {"token", "t"}, {"refreshToken", "r"}}, false},
+      {{{"user", "u"}, {"token", "t"}, {"refreshToken", "r"}}, false},
+      {{{"user", {{"id", "u"}}}, {"refreshToken", "r"}}, false},
+      {{{"user", {{"id", "u"}}}, {"token", "t"}}, false},
+      {{{"user", {{"id", "u"}}}, {"token", "t"}, {"refreshToken", 5}}, false},
+      {nullptr, false},
+      {json::array({1, 2}), false},
+  };
+  for (const auto& c : cases) {
+    server().answer_json("/api/sso/client-session", 200, c.body);
+    const auto tokens = exchange_ticket(client(), origin(), "ticket-0123456789");
+    EXPECT_EQ(tokens.has_value(), c.ok) << c.body.dump();
+    if (!c.ok && !tokens) {
+      EXPECT_EQ(tokens.error(), ReplyErrorKind::bad_reply);
+    }
+  }
+  const auto sent = server().requests_to("/api/sso/client-session");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].body, R"({"ticket":"ticket-0123456789"})");
+}
+
+TEST_F(WebApiTest, EveryCallMapsStatusesToTheThreeKinds) {
+  struct Case {
+    int status;
+    std::string body;
+    ReplyErrorKind kind;
+  };
+  const Case cases[] = {
+      {401, "{}", ReplyErrorKind::rejected},      {403, "{}", ReplyErrorKind::rejected},
+      {500, "{}", ReplyErrorKind::unavailable},   {404, "", ReplyErrorKind::unavailable},
+      {200, "<html>", ReplyErrorKind::bad_reply}, {200, "{}", ReplyErrorKind::bad_reply},
+      {200, "null", ReplyErrorKind::bad_reply},   {204, "", ReplyErrorKind::bad_reply},
+  };
+  for (const auto& c : cases) {
+    for (const char* path : {"/api/auth/refresh", "/api/sso/ticket", "/api/sso/client-session"}) {
+      server().answer(path, RouteAnswer{c.status, c.body});
+    }
+    const auto refreshed = refresh_tokens(client(), origin(), "r");
+    const auto minted = mint_ticket(client(), origin(), "a");
+    const auto session = exchange_ticket(client(), origin(), "t");
+    ASSERT_FALSE(refreshed);
+    ASSERT_FALSE(minted);
+    ASSERT_FALSE(session);
+    EXPECT_EQ(refreshed.error(), c.kind) << c.status << " " << c.body;
+    EXPECT_EQ(minted.error(), c.kind) << c.status << " " << c.body;
+    EXPECT_EQ(session.error(), c.kind) << c.status << " " << c.body;
+  }
+}
+
+TEST_F(WebApiTest, ConnectionRefusedIsUnavailable) {
+  const std::string nowhere = "https://127.0.0.1:" + std::to_string(signin_test::closed_port());
+  const auto refreshed = refresh_tokens(client(), nowhere, "r");
+  ASSERT_FALSE(refreshed);
+  EXPECT_EQ(refreshed.error(), ReplyErrorKind::unavailable);
+}
+
+TEST_F(WebApiTest, UntrustedCertificateIsUnavailable) {
+  server().answer_json("/api/auth/refresh", 200, {{"token", "t"}, {"refreshToken", "r"}});
+  const auto refreshed = refresh_tokens(http_client(), origin(), "r");  // system roots only
+  ASSERT_FALSE(refreshed);
+  EXPECT_EQ(refreshed.error(), ReplyErrorKind::unavailable);
+}
+
+TEST_F(WebApiTest, SlowHeadersAreUnavailableAndASlowBodyIsABadReply) {
+  auto settings = server().client_settings();
+  settings.header_timeout = 300ms;
+  settings.body_timeout = 300ms;
+  const HttpClient impatient(settings);
+  server().answer("/api/auth/refresh",
+                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 1500, 0});
+  const auto slow_headers = refresh_tokens(impatient, origin(), "r");
+  ASSERT_FALSE(slow_headers);
+  EXPECT_EQ(slow_headers.error(), ReplyErrorKind::unavailable);
+
+  server().answer("/api/auth/refresh",
+                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 0, 1500});
+  const auto slow_body = refresh_tokens(impatient, origin(), "r");
+  ASSERT_FALSE(slow_body);
+  EXPECT_EQ(slow_body.error(), ReplyErrorKind::bad_reply);
+
+  server().answer("/api/auth/refresh",
+                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 100, 100});
+  EXPECT_TRUE(refresh_tokens(impatient, origin(), "r"));
+}
+
+TEST_F(WebApiTest, HugeBodyIsABadReply) {
+  server().answer("/api/auth/refresh", RouteAnswer{200, std::string(1024, ' '), 0, 0, 2048});
+  const auto refreshed = refresh_tokens(client(), origin(), "r");
+  ASSERT_FALSE(refreshed);
+  EXPECT_EQ(refreshed.error(), ReplyErrorKind::bad_reply);
+}
+
+TEST_F(WebApiTest, LogoutSendsEverywhereFirstAndIgnoresEveryOutcome) {
+  server().answer("/api/auth/logout", RouteAnswer{500, "oops"});
+  send_logout(client(), origin(), "refresh-token-0001");
+  send_logout(client(), "https://127.0.0.1:" + std::to_string(signin_test::closed_port()), "r");
+  const auto sent = server().requests_to("/api/auth/logout");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, R"({"everywhere":true,"refreshToken":"refresh-token-0001"})");
+}
+
+}  // namespace
