@@ -11,6 +11,7 @@
 #include "src/main/speech.hpp"
 #include "src/main/window_commands.hpp"
 #include "src/remote/remote_commands.hpp"
+#include "src/signin/signin_commands.hpp"
 #include "src/system_monitor/system_monitor_commands.hpp"
 #include "src/terminal/terminal_commands.hpp"
 #include "src/update/update_commands.hpp"
@@ -41,6 +42,21 @@ void wrapper_task(fw::Invoke& invoke) {
 template <fw::CommandResult (*Body)(const fw::Invoke&)>
 void task(fw::Invoke& invoke) {
   spawn_command(std::move(invoke), Body);
+}
+
+// The sign-in commands take the shell's own-page test with the call.
+signin::OwnPageTest own_page_test() {
+  return [](const fw::Window& window) { return is_own_page(window); };
+}
+
+template <fw::CommandResult (*Body)(const fw::Invoke&, const signin::OwnPageTest&)>
+void now_on_own_page(fw::Invoke& invoke) {
+  invoke.resolver.answer(Body(invoke, own_page_test()));
+}
+
+template <void (*Wrapper)(fw::Invoke&&, signin::OwnPageTest)>
+void wrapper_task_on_own_page(fw::Invoke& invoke) {
+  Wrapper(std::move(invoke), own_page_test());
 }
 
 namespace fm = kelmo::file_manager;
@@ -86,19 +102,24 @@ constexpr Command commands[] = {
     {"kelmo_window_ctl", task<kelmo_window_ctl>},
     {"sysmon_processes", now<sysmon::sysmon_processes>},
     {"kelmo_open_window", task<kelmo_open_window>},
+    {"kelmo_signin_mint", wrapper_task_on_own_page<signin::kelmo_signin_mint>},
     {"kelmo_update_begin", now<update::kelmo_update_begin>},
     {"kelmo_update_chunk", now<update::kelmo_update_chunk>},
     {"sysmon_app_windows", now<sysmon::sysmon_app_windows>},
     {"kelmo_fendal_begin", now<fendal::kelmo_fendal_begin>},
     {"kelmo_fendal_chunk", now<fendal::kelmo_fendal_chunk>},
+    {"kelmo_signin_share", wrapper_task_on_own_page<signin::kelmo_signin_share>},
+    {"kelmo_signin_state", now_on_own_page<signin::kelmo_signin_state>},
     {"kelmo_fendal_cancel", now<fendal::kelmo_fendal_cancel>},
     {"kelmo_fendal_launch", now<fendal::kelmo_fendal_launch>},
+    {"kelmo_signin_forget", wrapper_task_on_own_page<signin::kelmo_signin_forget>},
     {"kelmo_update_install", now<update::kelmo_update_install>},
     {"kelmo_fendal_install", wrapper_task<fendal::kelmo_fendal_install>},
     {"kelmo_open_app_window", now<kelmo_open_app_window>},
     {"kelmo_rd_new_password", wrapper_task<rd::kelmo_rd_new_password>},
     {"kelmo_rd_set_password", wrapper_task<rd::kelmo_rd_set_password>},
     {"kelmo_fendal_installed", wrapper_task<fendal::kelmo_fendal_installed>},
+    {"kelmo_signin_forget_here", wrapper_task_on_own_page<signin::kelmo_signin_forget_here>},
 };
 
 constexpr std::size_t longest_name = 24;

@@ -3,6 +3,7 @@
 // display name; then the application runs until it exits.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "src/main/panel.hpp"
 #include "src/main/splash_watchdog.hpp"
 #include "src/main/startup_hook.hpp"
+#include "src/signin/signin_commands.hpp"
 
 namespace {
 
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
   if (!description) return description_failed_exit_code;
 
   platform::set_app_identity(description->config.identifier);
+
+  // The sign-in switches make the program a small command-line tool.
+  if (auto exit_code = signin::run_signin_switch(arguments, std::cout, std::cerr))
+    return *exit_code;
 
   set_env_one("WEBKIT_DISABLE_DMABUF_RENDERER");
   set_env_one("WEBKIT_DISABLE_COMPOSITING_MODE");

@@ -6,6 +6,7 @@
 #include "src/main/page_scripts.hpp"
 #include "src/main/panel.hpp"
 #include "src/main/splash_watchdog.hpp"
+#include "src/signin/signin_commands.hpp"
 #include "src/update/update_commands.hpp"
 
 namespace kelmo::shell {
@@ -44,6 +45,12 @@ fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view 
 
 fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
   kelmo::update::register_download_slots(app);
+  // The system-monitor sampler and the terminal sessions belong to other
+  // builds: this one names the File Manager, and their families refuse.
+
+  // Holds the event loop for at most the device-lock wait and two web
+  // calls, before any window exists.
+  (void)signin::startup_signin_exchange(args.start_url);
 
   const std::string ui_language = read_installer_language(app.description());
 
@@ -53,6 +60,8 @@ fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
 
   if (args.start_url.size() >= 4 && args.start_url.starts_with("http"))
     install_offline_handler(*main_window, app_display_name(), args.start_url);
+
+  if (signin::shared_signin_enabled()) signin::start_signout_watch(main_window, args.start_url);
 
   start_splash_watchdog(app, main_window);
   return {};

@@ -42,9 +42,6 @@ TEST(Dispatcher, serves_every_own_command_but_the_three_left_out) {
   for (const std::string& name : kelmo::own_commands()) {
     if (!name.starts_with("lumo_")) expected.insert(name);
   }
-  // The sign-in family joins the table when it lands.
-  std::erase_if(expected,
-                [](const std::string& name) { return name.starts_with("kelmo_signin_"); });
   std::set<std::string> served;
   for (std::string_view name : dispatched_command_names()) {
     EXPECT_TRUE(served.emplace(name).second) << "twice: " << name;
@@ -53,6 +50,7 @@ TEST(Dispatcher, serves_every_own_command_but_the_three_left_out) {
     EXPECT_FALSE(command_dispatcher(invoke)) << invoke.command;
   }
   EXPECT_EQ(served, expected);
+  EXPECT_EQ(served.size(), 53u);
 }
 
 struct RefusalCase {

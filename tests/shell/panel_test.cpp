@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/ui_language.hpp"
-#include "src/main/signin_switches.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -120,39 +119,6 @@ TEST(UiLanguage, lc_all_then_lc_messages_then_lang) {
       unsetenv(name);
   }
 }
-
-struct SwitchCase {
-  const char* name;
-  std::vector<std::string> arguments;
-  SigninSwitch expected;
-};
-
-class SigninSwitches : public ::testing::TestWithParam<SwitchCase> {};
-
-TEST_P(SigninSwitches, whole_case_sensitive_arguments_and_state_wins) {
-  EXPECT_EQ(find_signin_switch(GetParam().arguments), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SigninSwitches,
-    ::testing::Values(SwitchCase{"none", {"prog"}, SigninSwitch::none},
-                      SwitchCase{"state", {"prog", "--kelmo-signin-state"}, SigninSwitch::state},
-                      SwitchCase{"signout", {"prog", "--kelmo-signout"}, SigninSwitch::signout},
-                      SwitchCase{"both_state_first",
-                                 {"prog", "--kelmo-signin-state", "--kelmo-signout"},
-                                 SigninSwitch::state},
-                      SwitchCase{"both_signout_first",
-                                 {"prog", "--kelmo-signout", "--kelmo-signin-state"},
-                                 SigninSwitch::state},
-                      SwitchCase{"signout_after_an_address",
-                                 {"prog", "https://app.kelmo.io/", "--kelmo-signout"},
-                                 SigninSwitch::signout},
-                      SwitchCase{"other_case", {"prog", "--KELMO-SIGNOUT"}, SigninSwitch::none},
-                      SwitchCase{"with_a_value", {"prog", "--kelmo-signout=1"}, SigninSwitch::none},
-                      SwitchCase{"inside_a_longer_argument",
-                                 {"prog", "x--kelmo-signin-state"},
-                                 SigninSwitch::none}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelmo::shell
