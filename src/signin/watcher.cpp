@@ -9,7 +9,8 @@ namespace signin {
 
 bool handle_signed_out_elsewhere(const std::shared_ptr<fw::Window>& window,
                                  std::string_view address) {
-  if (!window) return false;
+  // A window that is gone gets no more operations, whatever the marker says.
+  if (!window || window->closed()) return false;
   const std::int64_t marker = shared_signin::read_signed_out_at(shared_signin::signin_dir());
   if (marker > last_seen_signout_at().load()) {
     last_seen_signout_at().exchange(marker);

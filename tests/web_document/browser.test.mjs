@@ -78,14 +78,14 @@ describe("light system colour scheme", { skip }, () => {
     await open(driver, "/native/index.html");
     await waitForList(driver);
     // The place of the folder shown carries the selection fill.
-    assert.equal(await style(driver, ".place.on", "backgroundColor"), "rgb(204, 232, 255)");
-    assert.equal(await style(driver, ".place.on", "height"), "32px");
-    assert.equal(await style(driver, ".cb.icon-only", "paddingLeft"), "8px");
-    assert.equal(await style(driver, ".cb:not(.icon-only)", "paddingLeft"), "10px");
+    assert.equal(await style(driver, ".place.cur", "backgroundColor"), "rgb(204, 232, 255)");
+    assert.equal(await style(driver, ".place.cur", "height"), "32px");
+    assert.equal(await style(driver, ".cb:not(.lbl)", "paddingLeft"), "8px");
+    assert.equal(await style(driver, ".cb.lbl", "paddingLeft"), "10px");
     assert.equal(await style(driver, ".cb", "height"), "32px");
     assert.equal(await style(driver, ".cb-sep", "height"), "22px");
     assert.equal(await style(driver, ".lhead", "position"), "sticky");
-    assert.equal(await style(driver, ".row .ic", "width"), "20px");
+    assert.equal(await style(driver, ".row .fi", "width"), "20px");
     assert.equal(await style(driver, ".row .c-size", "fontVariantNumeric"), "tabular-nums");
     assert.equal(await style(driver, ".status", "height"), "28px");
     assert.equal(await style(driver, ".crumb", "paddingTop"), "4px");
@@ -120,7 +120,7 @@ describe("light system colour scheme", { skip }, () => {
     await setViewportWidth(driver, 860);
     assert.equal(await driver.executeScript("return innerWidth"), 860);
     assert.equal(await style(driver, ".side", "width"), "60px");
-    assert.equal(await style(driver, ".place span", "display"), "none");
+    assert.equal(await style(driver, ".pl", "display"), "none");
     assert.equal(await style(driver, "#preview", "display"), "none");
     assert.equal(await style(driver, ".row .c-type", "display"), "none");
     assert.equal(await style(driver, ".row .c-size", "display"), "none");
