@@ -22,7 +22,7 @@ test('start opens the home place and sends one ready signal after the first list
   assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'notes.txt', 'report.final.pdf']);
   assert.equal(p.win.localStorage.getItem('kl.fm.last'), JSON.stringify(HOME));
   assert.equal(p.status(), '4 items');
-  assert.equal(p.$('#side .place.on').dataset.path, HOME);
+  assert.equal(p.$('#side .place.cur').dataset.path, HOME);
   assert.deepEqual([...p.doc.querySelectorAll('#crumbs .crumb')].map((c) => c.dataset.path), ['/', '/home', HOME]);
 });
 
@@ -196,7 +196,7 @@ test('a failed change shows the error and refreshes', async () => {
   p.clickRow('notes.txt');
   p.key('Delete');
   assert.equal(p.$('#dlg h2').textContent, 'Move to the Recycle Bin?');
-  assert.equal(p.$('#dlg .dlg-text').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
+  assert.equal(p.$('#dlg p').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
   assert.equal(p.doc.activeElement, p.$('#dlg button[data-act="ok"]'));
   p.click(p.$('#dlg button[data-act="ok"]'));
   await p.settle();
@@ -318,9 +318,9 @@ test('preview kinds', async () => {
   assert.equal(p.$('#preview .pv-note').textContent, '(only the beginning of the file is shown)');
   p.clickRow('report.final.pdf');
   await p.settle();
-  assert.equal(p.$('#preview .pv-slot .pv-empty').textContent, 'Too large to preview.');
+  assert.equal(p.$('#preview .pv-media .empty').textContent, 'Too large to preview.');
   p.clickRow('notes.txt', { ctrlKey: true });
-  assert.equal(p.$('#preview .pv-empty').textContent, '2 selected');
+  assert.equal(p.$('#preview .empty').textContent, '2 selected');
 });
 
 test('sorting by size twice: largest first, then smallest; folders stay on top', async () => {
@@ -340,7 +340,7 @@ test('the Sort menu opens under its button and stays until a choice, an outside 
   p.click(p.cmd('sort'));
   const menu = p.$('#menu');
   assert.equal(menu.hidden, false);
-  assert.deepEqual([...menu.querySelectorAll('.mi .mi-label')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
+  assert.deepEqual([...menu.querySelectorAll('.mi .ml')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
   p.key('Escape');
   assert.equal(menu.hidden, true);
   p.click(p.cmd('sort'));
@@ -435,7 +435,7 @@ test('the item menu on an unselected row selects it first', async () => {
   row.dispatchEvent(ev);
   assert.equal(ev.defaultPrevented, true);
   assert.deepEqual([...p.st.sel], [`${HOME}/Docs`]);
-  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.mi-label').textContent, m.disabled]);
+  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.ml').textContent, m.classList.contains('dis')]);
   assert.deepEqual(labels, [['Open', false], ['Cut', false], ['Copy', false], ['Paste', true], ['Rename', false],
     ['Delete', false], ['Copy as path', false], ['Properties', false]]);
 });
@@ -567,7 +567,7 @@ test('mouse back and forward buttons, the background menu and paste into a selec
   p.$('#back').click();
   await p.settle();
   p.$('#list').dispatchEvent(new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
-  assert.deepEqual([...p.$('#menu').querySelectorAll('.mi .mi-label')].map((m) => m.textContent),
+  assert.deepEqual([...p.$('#menu').querySelectorAll('.mi .ml')].map((m) => m.textContent),
     ['New folder', 'New file', 'Paste', 'Select all', 'Refresh', 'Details', 'Large icons']);
   p.click(p.$('#menu').querySelectorAll('.mi')[3]);
   assert.equal(p.st.sel.size, 4);
