@@ -114,7 +114,7 @@ void Window::navigate(std::string url) {
 void Window::eval(std::string script) {
   run_on_loop([script = std::move(script)](WindowImpl& w) { w.eval(script); });
 }
-void Window::emit(std::string event, nlohmann::json payload) {
+void Window::emit(std::string event, EventPayload payload) {
   run_on_loop([event = std::move(event), payload = std::move(payload)](WindowImpl& w) {
     w.deliver_event(event, payload);
   });

@@ -60,6 +60,10 @@ struct WindowOptions {
 
 enum class WindowEvent { focused, blurred, closed };
 
+// Event payloads keep the order their keys were written in, for the few
+// payloads whose key order pages rely on.
+using EventPayload = nlohmann::ordered_json;
+
 // A failed navigation, with the web-error status numbers of the home
 // platform's webview, so the offline page shows the same numbers everywhere.
 struct NavigationFailure {
@@ -94,7 +98,7 @@ class WindowImpl {
   virtual void toggle_maximize() = 0;
   virtual void navigate(const std::string& url) = 0;
   virtual void eval(const std::string& script) = 0;
-  virtual void deliver_event(const std::string& event, const nlohmann::json& payload) = 0;
+  virtual void deliver_event(const std::string& event, const EventPayload& payload) = 0;
   // Clears every kind of browsing data of the webview, then calls `done`.
   virtual void clear_browsing_data(std::function<void()> done) = 0;
   // What the window queries answer: title, sizes, positions, states.
@@ -142,7 +146,7 @@ class Window {
   void toggle_maximize();
   void navigate(std::string url);
   void eval(std::string script);
-  void emit(std::string event, nlohmann::json payload);
+  void emit(std::string event, EventPayload payload);
   void clear_browsing_data(std::function<void()> done = {});
 
   void on_event(WindowEventHandler handler) { impl_->set_event_handler(std::move(handler)); }

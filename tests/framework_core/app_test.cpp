@@ -100,6 +100,18 @@ TEST_F(AppTest, EventsReachEveryWindowOrOnlyTheTarget) {
   EXPECT_EQ(headless(*other).events()[1].second["data"], "x");
 }
 
+TEST_F(AppTest, EventPayloadsKeepTheKeyOrderTheyWereWrittenIn) {
+  auto main = open("main");
+  EventPayload payload;
+  payload["received"] = 5;
+  payload["total"] = 10;
+  payload["percent"] = 50;
+  app->emit("kelmo://update-progress", payload);
+  backend->run_pending();
+  ASSERT_EQ(headless(*main).events().size(), 1u);
+  EXPECT_EQ(headless(*main).events()[0].second.dump(), R"({"received":5,"total":10,"percent":50})");
+}
+
 TEST_F(AppTest, ExitRequestNeedsARunningLoop) {
   EXPECT_FALSE(app->request_exit(0));
   const int code = app->run([](App& a) { a.runtime().spawn([&a] { a.request_exit(3); }); });
