@@ -120,7 +120,7 @@ async function main() {
     const url = `file://${dir}/index.html`;
     console.log('entries   answer->painted   rows in document   frame mean / p95 / max: wheel (96 px a frame)   '
       + 'fast drag (a screen a frame)   Ctrl+A   End');
-    for (const n of [1000, 20000, 100000]) {
+    for (const n of (process.env.BENCH_SIZES || "1000,20000,100000").split(",").filter(Boolean).map(Number)) {
       await driver.get(`${url}#0`);
       await driver.executeScript('localStorage.clear()');
       await driver.get('about:blank');
@@ -143,10 +143,13 @@ async function main() {
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
-      const looks = [['light', 'en', 'light'], ['dark', 'en', 'dark'], ['rtl', 'fa', 'light']];
-      for (const [name, lang, theme] of looks) {
+      const looks = [['light', 'en', 'light', 'details', 1280], ['dark', 'en', 'dark', 'details', 1280],
+        ['rtl', 'fa', 'light', 'details', 1280], ['icons', 'de', 'light', 'icons', 1280], ['narrow', 'en', 'dark', 'details', 800]];
+      for (const [name, lang, theme, view, width] of looks) {
+        await driver.manage().window().setRect({ width, height: 800 });
         await driver.get(`${url}#0`);
-        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`);
+        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`
+          + `localStorage.setItem('kl.fm.view', '"${view}"');`);
         await driver.get('about:blank');
         await driver.get(`${url}#60`);
         await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 10000);

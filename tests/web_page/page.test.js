@@ -496,3 +496,86 @@ test('in the shell the page starts through the framework page API', async () => 
   await new Promise((resolve) => setImmediate(resolve));
   assert.deepEqual(calls, ['fm_roots']);
 });
+
+test('the address input: Ctrl+L opens it selected, Enter goes to the trimmed text, a blur brings the crumbs back', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  p.key('l', { ctrlKey: true });
+  const input = p.$('#crumbs input.addr');
+  assert.equal(input.value, HOME);
+  assert.equal(p.doc.activeElement, input);
+  assert.deepEqual([input.selectionStart, input.selectionEnd], [0, HOME.length]);
+  input.value = `  ${HOME}/Docs `;
+  p.key('Enter', { target: input });
+  await p.settle();
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  assert.deepEqual(p.st.hist, [HOME]);
+  assert.ok(p.$('#crumbs .crumb'));
+  p.click(p.$('#crumbs'));
+  const again = p.$('#crumbs input.addr');
+  again.dispatchEvent(new p.win.FocusEvent('blur'));
+  p.clock.advance(149);
+  assert.ok(p.$('#crumbs input.addr'));
+  p.clock.advance(1);
+  assert.equal(p.$('#crumbs input.addr'), null);
+  p.click(p.doc.querySelector('#crumbs .crumb[data-path="/home"]'));
+  await p.settle();
+  assert.equal(p.st.path, '/home');
+});
+
+test('toasts hide 3200 ms after the last one', async () => {
+  const p = makePage({ tree: baseTree(), handlers: { fm_open: () => { throw 'x'; } } });
+  await p.ready;
+  p.clickRow('notes.txt');
+  p.key('Enter');
+  await p.settle();
+  p.clock.advance(3000);
+  p.key('Enter');
+  await p.settle();
+  p.clock.advance(3000);
+  assert.equal(p.toast(), 'Failed: x');
+  p.clock.advance(200);
+  assert.equal(p.toast(), null);
+});
+
+test('copy path writes the selected paths, one per line, or the folder shown', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  const written = [];
+  Object.defineProperty(p.win.navigator, 'clipboard', { value: { writeText: async (text) => { written.push(text); } } });
+  p.key('C', { ctrlKey: true, shiftKey: true });
+  await p.settle();
+  p.clickRow('Docs');
+  p.clickRow('notes.txt', { ctrlKey: true });
+  p.key('C', { ctrlKey: true, shiftKey: true });
+  await p.settle();
+  assert.deepEqual(written, [HOME, `${HOME}/Docs\n${HOME}/notes.txt`]);
+  assert.equal(p.toast(), 'Path copied.');
+  assert.equal(p.st.clip, null);
+});
+
+test('mouse back and forward buttons, the background menu and paste into a selected folder', async () => {
+  const p = makePage({ tree: baseTree(), handlers: { fm_copy: () => ({ done: 1 }) } });
+  await p.ready;
+  await p.page.go(`${HOME}/Docs`);
+  p.doc.dispatchEvent(new p.win.MouseEvent('mouseup', { button: 3, bubbles: true }));
+  await p.settle();
+  assert.equal(p.st.path, HOME);
+  p.doc.dispatchEvent(new p.win.MouseEvent('mouseup', { button: 4, bubbles: true }));
+  await p.settle();
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  p.$('#back').click();
+  await p.settle();
+  p.$('#list').dispatchEvent(new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+  assert.deepEqual([...p.$('#menu').querySelectorAll('.mi .ml')].map((m) => m.textContent),
+    ['New folder', 'New file', 'Paste', 'Select all', 'Refresh', 'Details', 'Large icons']);
+  p.click(p.$('#menu').querySelectorAll('.mi')[3]);
+  assert.equal(p.st.sel.size, 4);
+  p.clickRow('notes.txt');
+  p.key('c', { ctrlKey: true });
+  const music = p.rows().find((r) => r.textContent.includes('Music'));
+  music.dispatchEvent(new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+  p.click([...p.$('#menu').querySelectorAll('.mi')].find((m) => m.textContent.startsWith('Paste')));
+  await p.settle();
+  assert.deepEqual(p.sent('fm_copy')[0].args, { sources: [`${HOME}/notes.txt`], dest: `${HOME}/Music` });
+});

@@ -1102,7 +1102,7 @@ const KelmoFM = (() => {
     async function change(command, args, successKey) {
       try {
         const answer = await call(command, args);
-        if (successKey) toast(t(successKey, { n: num(answer && answer.done) }));
+        if (successKey) toast(t(successKey, { n: num(Number(answer && answer.done) || 0) }));
       } catch (err) {
         fail(err);
       }
