@@ -23,8 +23,10 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     run = subprocess.run(
+        # Repetitions of all benchmarks interleaved at random, so that a
+        # command and its peer meet the same state of the machine.
         [sys.argv[1], "--benchmark_format=json", "--benchmark_report_aggregates_only=true",
-         *sys.argv[2:]],
+         "--benchmark_enable_random_interleaving=true", *sys.argv[2:]],
         check=True, capture_output=True, text=True)
     medians = {}
     for row in json.loads(run.stdout)["benchmarks"]:

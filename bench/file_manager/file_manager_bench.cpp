@@ -112,6 +112,22 @@ const fs::path& small_files_folder() {
   return folder;
 }
 
+// Reads every file under `root` once, so that neither side of a pair pays
+// for bringing the source into the page cache.
+void warm_up(const fs::path& root) {
+  std::vector<char> buffer(1 << 20);
+  const auto read_all = [&](const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  };
+  if (fs::is_regular_file(root)) return read_all(root);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) read_all(entry.path());
+}
+
 void run_peer(benchmark::State& state, const std::string& program, std::vector<std::string> args) {
   for (auto _ : state) {
     const auto exit_code = platform::run_and_wait({program, args});
@@ -121,8 +137,9 @@ void run_peer(benchmark::State& state, const std::string& program, std::vector<s
 
 // A fresh empty destination for each copy, removed outside the timing.
 template <class Copy>
-void run_copy(benchmark::State& state, Copy copy) {
+void run_copy(benchmark::State& state, const fs::path& source, Copy copy) {
   const fs::path dest = bench_root() / "copy-dest";
+  warm_up(source);
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(dest);
@@ -171,13 +188,13 @@ void du_apparent_size_400000(benchmark::State& state) {
 
 void fm_copy_1gib_file(benchmark::State& state) {
   const std::string source = (big_file_folder() / "one-gib.bin").string();
-  run_copy(state,
+  run_copy(state, source,
            [&](const std::string& dest) { return fm::copy_items({source}, dest).has_value(); });
 }
 
 void cp_r_1gib_file(benchmark::State& state) {
   const std::string source = (big_file_folder() / "one-gib.bin").string();
-  run_copy(state, [&](const std::string& dest) {
+  run_copy(state, source, [&](const std::string& dest) {
     const auto code = platform::run_and_wait({"cp", {"-r", source, dest}});
     return code && *code == 0;
   });
@@ -185,13 +202,13 @@ void cp_r_1gib_file(benchmark::State& state) {
 
 void fm_copy_20000_files(benchmark::State& state) {
   const std::string source = small_files_folder().string();
-  run_copy(state,
+  run_copy(state, source,
            [&](const std::string& dest) { return fm::copy_items({source}, dest).has_value(); });
 }
 
 void cp_r_20000_files(benchmark::State& state) {
   const std::string source = small_files_folder().string();
-  run_copy(state, [&](const std::string& dest) {
+  run_copy(state, source, [&](const std::string& dest) {
     const auto code = platform::run_and_wait({"cp", {"-r", source, dest}});
     return code && *code == 0;
   });
@@ -207,7 +224,7 @@ BENCHMARK(fm_search_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repet
 BENCHMARK(find_iname_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(fm_props_400000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(du_apparent_size_400000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(fm_copy_1gib_file)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(cp_r_1gib_file)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(fm_copy_20000_files)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(cp_r_20000_files)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(fm_copy_1gib_file)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(cp_r_1gib_file)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(fm_copy_20000_files)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(cp_r_20000_files)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
