@@ -1,5 +1,7 @@
 #include "manifest/generated_context.hpp"
 
+#include "framework/page/page_api.hpp"
+#include "manifest/assets/default_window_icon.hpp"
 #include "manifest/capability.hpp"
 #include "manifest/identity.hpp"
 #include "manifest/permissions.hpp"
@@ -19,6 +21,9 @@ fw::AppDescription generated_context(std::shared_ptr<const fw::AssetProvider> as
                                       "desktop-icons/128x128@2x.png", "desktop-icons/icon.png",
                                       "desktop-icons/icon.ico"};
   description.assets = std::move(assets);
+  description.default_window_icon = {default_window_icon(), default_window_icon_width,
+                                     default_window_icon_height};
+  description.page_api_scripts = {fw::page_api_script()};
   description.package.name = std::string(product_name);
   description.package.version = *fw::parse_semver(app_version);
   description.package.authors = std::string(package_authors);

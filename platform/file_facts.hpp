@@ -70,7 +70,8 @@ class FolderReader {
   // The operating system's error text when the enumeration ended early.
   const std::optional<std::string>& failure() const;
 
-  // Examines the entry `name` of this folder.
+  // Examines the entry `name` of this folder, also after the last entry
+  // was read; safe from several threads at once.
   std::expected<FileFacts, std::string> examine(std::string_view name, Follow follow) const;
 
  private:

@@ -19,6 +19,7 @@ const { Builder, Capabilities } = require('selenium-webdriver');
 const { documentHtml } = require('../../tests/web_page/page_fixture.js');
 
 const ASSETS = path.join(__dirname, '../../web/assets');
+const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const PORT = 4400 + Math.floor(Math.random() * 500);
 
@@ -64,10 +65,11 @@ function preparePage() {
   const html = documentHtml().replace(/<head>/i, '<head><script src="fake-shell.js"></script>');
   fs.writeFileSync(path.join(dir, 'index.html'), html);
   fs.writeFileSync(path.join(dir, 'fake-shell.js'), FAKE_SHELL);
-  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg', 'vazirmatn-var.woff2']) {
+  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg']) {
     const from = path.join(ASSETS, file);
     fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : '');
   }
+  if (fs.existsSync(FONT)) fs.copyFileSync(FONT, path.join(dir, 'vazirmatn-var.woff2'));
   return dir;
 }
 
@@ -118,7 +120,7 @@ async function main() {
     const url = `file://${dir}/index.html`;
     console.log('entries   answer->painted   rows in document   frame mean / p95 / max: wheel (96 px a frame)   '
       + 'fast drag (a screen a frame)   Ctrl+A   End');
-    for (const n of [1000, 20000, 100000]) {
+    for (const n of (process.env.BENCH_SIZES || "1000,20000,100000").split(",").filter(Boolean).map(Number)) {
       await driver.get(`${url}#0`);
       await driver.executeScript('localStorage.clear()');
       await driver.get('about:blank');
@@ -141,10 +143,13 @@ async function main() {
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
-      const looks = [['light', 'en', 'light'], ['dark', 'en', 'dark'], ['rtl', 'fa', 'light']];
-      for (const [name, lang, theme] of looks) {
+      const looks = [['light', 'en', 'light', 'details', 1280], ['dark', 'en', 'dark', 'details', 1280],
+        ['rtl', 'fa', 'light', 'details', 1280], ['icons', 'de', 'light', 'icons', 1280], ['narrow', 'en', 'dark', 'details', 800]];
+      for (const [name, lang, theme, view, width] of looks) {
+        await driver.manage().window().setRect({ width, height: 800 });
         await driver.get(`${url}#0`);
-        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`);
+        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`
+          + `localStorage.setItem('kl.fm.view', '"${view}"');`);
         await driver.get('about:blank');
         await driver.get(`${url}#60`);
         await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 10000);

@@ -78,11 +78,11 @@ void App::forget_window(std::string_view label) {
   if (it != windows_.end()) windows_.erase(it);
 }
 
-void App::emit(std::string_view event, const nlohmann::json& payload) {
+void App::emit(std::string_view event, const EventPayload& payload) {
   for (const auto& window : windows()) window->emit(std::string(event), payload);
 }
 
-bool App::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+bool App::emit_to(std::string_view label, std::string_view event, const EventPayload& payload) {
   auto target = window(label);
   if (!target) return false;
   target->emit(std::string(event), payload);

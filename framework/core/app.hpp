@@ -64,8 +64,8 @@ class App {
 
   // Events to pages: to every window, or to the window with `label` (false
   // when there is none).
-  void emit(std::string_view event, const nlohmann::json& payload);
-  bool emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload);
+  void emit(std::string_view event, const EventPayload& payload);
+  bool emit_to(std::string_view label, std::string_view event, const EventPayload& payload);
 
   // The event loop.
   void post(std::function<void()> work) { backend_->post(std::move(work)); }

@@ -78,7 +78,7 @@ void HeadlessWindow::navigate(const std::string& url) {
   record("navigate " + url);
 }
 void HeadlessWindow::eval(const std::string& script) { record("eval " + script); }
-void HeadlessWindow::deliver_event(const std::string& event, const nlohmann::json& payload) {
+void HeadlessWindow::deliver_event(const std::string& event, const EventPayload& payload) {
   std::lock_guard lock(mutex_);
   events_.emplace_back(event, payload);
 }
@@ -116,7 +116,7 @@ std::vector<std::string> HeadlessWindow::calls() const {
   return calls_;
 }
 
-std::vector<std::pair<std::string, nlohmann::json>> HeadlessWindow::events() const {
+std::vector<std::pair<std::string, EventPayload>> HeadlessWindow::events() const {
   std::lock_guard lock(mutex_);
   return events_;
 }

@@ -36,14 +36,14 @@ class HeadlessWindow : public WindowImpl {
   void toggle_maximize() override;
   void navigate(const std::string& url) override;
   void eval(const std::string& script) override;
-  void deliver_event(const std::string& event, const nlohmann::json& payload) override;
+  void deliver_event(const std::string& event, const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
   nlohmann::json describe() const override;
 
   const WindowOptions& options() const { return options_; }
   // Operations in the order asked ("show", "set_size 800x600", "navigate URL"...).
   std::vector<std::string> calls() const;
-  std::vector<std::pair<std::string, nlohmann::json>> events() const;
+  std::vector<std::pair<std::string, EventPayload>> events() const;
 
  private:
   void record(std::string call);
@@ -52,7 +52,7 @@ class HeadlessWindow : public WindowImpl {
   WindowOptions options_;
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
-  std::vector<std::pair<std::string, nlohmann::json>> events_;
+  std::vector<std::pair<std::string, EventPayload>> events_;
   bool visible_;
   bool maximized_;
   bool minimized_ = false;

@@ -60,6 +60,10 @@ struct WindowOptions {
 
 enum class WindowEvent { focused, blurred, closed };
 
+// Event payloads keep the order their keys were written in, for the few
+// payloads whose key order pages rely on.
+using EventPayload = nlohmann::ordered_json;
+
 // A failed navigation, with the web-error status numbers of the home
 // platform's webview, so the offline page shows the same numbers everywhere.
 struct NavigationFailure {
@@ -94,7 +98,7 @@ class WindowImpl {
   virtual void toggle_maximize() = 0;
   virtual void navigate(const std::string& url) = 0;
   virtual void eval(const std::string& script) = 0;
-  virtual void deliver_event(const std::string& event, const nlohmann::json& payload) = 0;
+  virtual void deliver_event(const std::string& event, const EventPayload& payload) = 0;
   // Clears every kind of browsing data of the webview, then calls `done`.
   virtual void clear_browsing_data(std::function<void()> done) = 0;
   // What the window queries answer: title, sizes, positions, states.
@@ -103,7 +107,8 @@ class WindowImpl {
   // Shared state, callable from any thread.
   std::string url() const;
   bool closed() const;
-  void set_event_handler(WindowEventHandler handler);
+  // Handlers add up: each one registered is called for every event.
+  void add_event_handler(WindowEventHandler handler);
   void set_navigation_failed_handler(NavigationFailedHandler handler);
 
   // For backends, on the event-loop thread.
@@ -115,7 +120,7 @@ class WindowImpl {
   mutable std::mutex mutex_;
   std::string url_;
   bool closed_ = false;
-  WindowEventHandler event_handler_;
+  std::vector<WindowEventHandler> event_handlers_;
   NavigationFailedHandler navigation_failed_handler_;
 };
 
@@ -142,10 +147,10 @@ class Window {
   void toggle_maximize();
   void navigate(std::string url);
   void eval(std::string script);
-  void emit(std::string event, nlohmann::json payload);
+  void emit(std::string event, EventPayload payload);
   void clear_browsing_data(std::function<void()> done = {});
 
-  void on_event(WindowEventHandler handler) { impl_->set_event_handler(std::move(handler)); }
+  void on_event(WindowEventHandler handler) { impl_->add_event_handler(std::move(handler)); }
   void on_navigation_failed(NavigationFailedHandler handler) {
     impl_->set_navigation_failed_handler(std::move(handler));
   }

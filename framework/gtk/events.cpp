@@ -5,8 +5,8 @@
 
 namespace fw::gtk {
 
-void WebWindow::deliver_event(const std::string& event, const nlohmann::json& payload) {
-  const nlohmann::json message{{"event", event}, {"payload", payload}};
+void WebWindow::deliver_event(const std::string& event, const EventPayload& payload) {
+  const EventPayload message{{"event", event}, {"payload", payload}};
   const std::string detail = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);

@@ -38,7 +38,7 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   void toggle_maximize() override;
   void navigate(const std::string& url) override;
   void eval(const std::string& script) override;
-  void deliver_event(const std::string& event, const nlohmann::json& payload) override;
+  void deliver_event(const std::string& event, const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
   nlohmann::json describe() const override;
 

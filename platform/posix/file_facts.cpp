@@ -67,6 +67,7 @@ std::expected<FileFacts, std::string> examine(const std::string& path, Follow fo
 struct FolderReader::Handle {
   DIR* folder = nullptr;
   std::optional<std::string> failure;
+  bool ended = false;
   ~Handle() {
     if (folder) closedir(folder);
   }
@@ -86,7 +87,7 @@ std::expected<FolderReader, std::string> FolderReader::open(const std::string& p
 }
 
 std::optional<FolderEntry> FolderReader::next() {
-  if (!handle_ || !handle_->folder) return std::nullopt;
+  if (!handle_ || !handle_->folder || handle_->ended) return std::nullopt;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(handle_->folder);
@@ -96,8 +97,8 @@ std::optional<FolderEntry> FolderReader::next() {
     return FolderEntry{std::string(name), kind_of(entry->d_type)};
   }
   if (errno != 0) handle_->failure = last_os_error_text();
-  closedir(handle_->folder);
-  handle_->folder = nullptr;
+  // The folder stays open: its entries can still be examined through it.
+  handle_->ended = true;
   return std::nullopt;
 }
 

@@ -107,6 +107,7 @@ std::expected<void, std::string> copy_file(const std::string& source, const std:
     return std::unexpected(std::string("cannot copy a device, pipe or socket"));
   // Readers may stay blocking from here on; a regular file never blocks.
   fcntl(in.get(), F_SETFL, 0);
+  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
   if (!out.valid()) return os_failure();
   if (auto copied = copy_content(in.get(), out.get()); !copied) return copied;

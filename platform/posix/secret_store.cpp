@@ -4,9 +4,15 @@
 #include <libsecret/secret.h>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 namespace {
+
+// libsecret's blocking calls share one cached service connection; the shell
+// calls them from the event loop and from the blocking pool at once, so they
+// take turns.
+std::mutex store_mutex;
 
 // Items are matched by the two attributes alone, not by the schema name, so
 // that items written by the platform's other apps through other keyring
@@ -93,6 +99,7 @@ std::expected<bool, std::string> replace_existing_secret(const SecretKey& key,
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> secret_lookup(const SecretKey& key) {
+  std::lock_guard lock(store_mutex);
   GError* raw_error = nullptr;
   ValuePtr value(secret_password_lookup_binary_sync(&shared_schema(), nullptr, &raw_error,
                                                     "service", key.service.c_str(), "username",
@@ -107,6 +114,7 @@ std::expected<std::optional<std::string>, std::string> secret_lookup(const Secre
 
 std::expected<void, std::string> secret_store(const SecretKey& key, std::string_view label,
                                               std::string_view secret) {
+  std::lock_guard lock(store_mutex);
   auto replaced = replace_existing_secret(key, secret);
   if (!replaced) return std::unexpected(std::move(replaced).error());
   if (*replaced) return {};
@@ -128,6 +136,7 @@ std::expected<void, std::string> secret_store(const SecretKey& key, std::string_
 }
 
 std::expected<void, std::string> secret_clear(const SecretKey& key) {
+  std::lock_guard lock(store_mutex);
   GError* raw_error = nullptr;
   secret_password_clear_sync(&shared_schema(), nullptr, &raw_error, "service", key.service.c_str(),
                              "username", key.user.c_str(), nullptr);

@@ -5,12 +5,25 @@
 
 namespace kelmo::file_manager {
 
-nlohmann::json to_json(const FileEntry& entry) {
-  return nlohmann::json{{"created", entry.created},   {"dir", entry.dir},
-                        {"ext", entry.ext},           {"hidden", entry.hidden},
-                        {"link", entry.link},         {"modified", entry.modified},
-                        {"name", entry.name},         {"path", entry.path},
-                        {"readonly", entry.readonly}, {"size", entry.size}};
+nlohmann::json to_json(FileEntry entry) {
+  // Keys go in already in their order, each placed at the end of the map;
+  // a listing builds many of these, so no temporaries.
+  nlohmann::json record(nlohmann::json::value_t::object);
+  auto& keys = record.get_ref<nlohmann::json::object_t&>();
+  const auto put = [&keys](const char* key, nlohmann::json value) {
+    keys.emplace_hint(keys.end(), key, std::move(value));
+  };
+  put("created", entry.created);
+  put("dir", entry.dir);
+  put("ext", std::move(entry.ext));
+  put("hidden", entry.hidden);
+  put("link", entry.link);
+  put("modified", entry.modified);
+  put("name", std::move(entry.name));
+  put("path", std::move(entry.path));
+  put("readonly", entry.readonly);
+  put("size", entry.size);
+  return record;
 }
 
 std::uint64_t unix_seconds(std::optional<platform::FileTime> time) {
@@ -60,23 +73,15 @@ bool path_exists(const std::string& path) {
   return platform::examine(path, platform::Follow::yes).has_value();
 }
 
-ListedFolder::ListedFolder(std::string folder_path, platform::FolderReader reader)
-    : folder_path_(std::move(folder_path)), reader_(std::move(reader)) {}
-
-std::optional<FileEntry> next_listed_entry(ListedFolder& folder) {
-  while (auto listed = folder.reader().next()) {
-    // Examined relative to the open folder: the same item as the joined
-    // path names, without resolving the folder's path again.
-    const auto own = folder.reader().examine(listed->name, platform::Follow::no);
-    if (!own) continue;
-    std::optional<platform::FileFacts> target;
-    if (own->link) {
-      if (auto followed = folder.reader().examine(listed->name, platform::Follow::yes))
-        target = *followed;
-    }
-    return entry_from_facts(platform::join_path(folder.folder_path(), listed->name), *own, target);
+ListedFacts examine_listed(const platform::FolderReader& folder, const std::string& name) {
+  ListedFacts facts;
+  auto own = folder.examine(name, platform::Follow::no);
+  if (!own) return facts;
+  facts.own = *own;
+  if (own->link) {
+    if (auto followed = folder.examine(name, platform::Follow::yes)) facts.target = *followed;
   }
-  return std::nullopt;
+  return facts;
 }
 
 bool listing_goes_before(int a_dir_rank, std::string_view a_lowered, int b_dir_rank,

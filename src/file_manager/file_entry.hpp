@@ -26,7 +26,7 @@ struct FileEntry {
   std::uint64_t size = 0;
 };
 
-nlohmann::json to_json(const FileEntry& entry);
+nlohmann::json to_json(FileEntry entry);
 
 // Whole seconds since 1970 of a file time; 0 for a missing time and for any
 // time before 1970.
@@ -44,20 +44,17 @@ std::optional<nlohmann::json> entry_to_json(const std::string& path);
 // Whether `path` can be examined with links followed.
 bool path_exists(const std::string& path);
 
-// An open enumeration of one folder that answers the records of its entries.
-class ListedFolder {
- public:
-  ListedFolder(std::string folder_path, platform::FolderReader reader);
-  const std::string& folder_path() const { return folder_path_; }
-  platform::FolderReader& reader() { return reader_; }
-
- private:
-  std::string folder_path_;
-  platform::FolderReader reader_;
+// The facts of one entry of an open folder: its own, and its target's when
+// it is a link whose target can be examined. `own` is absent when the entry
+// cannot be examined at all.
+struct ListedFacts {
+  std::optional<platform::FileFacts> own;
+  std::optional<platform::FileFacts> target;
 };
 
-// The record of the next entry that can be examined, or nothing at the end.
-std::optional<FileEntry> next_listed_entry(ListedFolder& folder);
+// Examines the entry `name` relative to the open folder: the same item as
+// the folder's path joined with the name, without resolving that path again.
+ListedFacts examine_listed(const platform::FolderReader& folder, const std::string& name);
 
 // The listing order: folders first, then lower-cased names as UTF-8 bytes.
 // `dir_rank` is 2 for a folder, 1 for a non-folder (0 when unknown).

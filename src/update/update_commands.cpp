@@ -60,7 +60,7 @@ fw::CommandResult kelmo_update_install(const fw::Invoke& invoke) {
 void emit_update_progress(fw::App& app, const UpdateProgress& progress) {
   // The framework's events carry a JSON value, whose keys go out in byte
   // order; the payload text itself is written in its documented order.
-  app.emit(kUpdateProgressEvent, nlohmann::json::parse(update_progress_json(progress)));
+  app.emit(kUpdateProgressEvent, fw::EventPayload::parse(update_progress_json(progress)));
 }
 
 void post_install_exit_thread(fw::App& app) {

@@ -106,6 +106,15 @@ TEST_F(PackerFiles, AliasesShareOneStreamAndScriptsAreHashedInOrder) {
   EXPECT_NE(source->find("\"/g.woff2\", stream_2"), std::string::npos);
 }
 
+TEST_F(PackerFiles, EmptyFilesPackAndDecode) {
+  kelmo::packer::PackRequest request;
+  request.files = {{"/empty.txt", file("empty.txt", "")},
+                   {"/empty.woff2", file("empty.woff2", "")}};
+  const auto pack = kelmo::packer::pack_assets(request);
+  ASSERT_TRUE(pack.has_value()) << pack.error();
+  for (const auto& stream : pack->streams) EXPECT_EQ(kelmo::brotli_decode(stream), Bytes{});
+}
+
 TEST_F(PackerFiles, RefusesBadRequests) {
   const std::string a = file("a.txt", "a");
   using Request = kelmo::packer::PackRequest;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
+
 #include "temp_tree.hpp"
 
 namespace {
@@ -94,14 +96,37 @@ TEST(ListFolder, names_that_are_not_utf8_still_make_valid_json) {
   EXPECT_NO_THROW((void)listing->dump());
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 class Roots : public ::testing::Test {
  protected:
-  void SetUp() override {
-    unsetenv("USERPROFILE");
-    setenv("HOME", tree.root().c_str(), 1);
-  }
-  void TearDown() override { unsetenv("HOME"); }
   TempTree tree;
+  ScopedVariable profile{"USERPROFILE", nullptr};
+  ScopedVariable home{"HOME", tree.root().c_str()};
 };
 
 TEST_F(Roots, places_are_home_then_the_well_known_folders_that_exist) {
@@ -123,10 +148,11 @@ TEST_F(Roots, places_are_home_then_the_well_known_folders_that_exist) {
 }
 
 TEST_F(Roots, userprofile_wins_and_a_missing_home_is_empty) {
-  setenv("USERPROFILE", tree.path("profile").c_str(), 1);
-  EXPECT_EQ(list_roots()["places"][0]["path"], tree.path("profile"));
-  unsetenv("USERPROFILE");
-  unsetenv("HOME");
+  {
+    ScopedVariable profile_set("USERPROFILE", tree.path("profile").c_str());
+    EXPECT_EQ(list_roots()["places"][0]["path"], tree.path("profile"));
+  }
+  ScopedVariable no_home("HOME", nullptr);
   kelmo::file_manager::testing::ScopedWorkingFolder working(tree.root());
   tree.folder("Music");  // looked up relative to the working folder
   const json places = list_roots()["places"];

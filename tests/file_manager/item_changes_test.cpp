@@ -81,6 +81,19 @@ TEST(MakeFolder, takes_a_free_name_and_creates_missing_parents) {
   EXPECT_EQ(blocked.error(), "Not a directory (os error 20)");
 }
 
+TEST(ItemChanges, a_path_holding_a_nul_fails_cleanly) {
+  TempTree tree;
+  tree.file("a");
+  const std::string with_nul = tree.path("a") + std::string("\0b", 2);
+  const std::string text = "strings passed to WinAPI cannot contain NULs";
+  EXPECT_EQ(rename_item(with_nul, "c").error(), text);
+  EXPECT_EQ(rename_item(tree.path("a"), std::string("c\0d", 3)).error(), text);
+  EXPECT_EQ(create_file(with_nul).error(), text);
+  EXPECT_EQ(create_folder(with_nul).error(), text);
+  EXPECT_TRUE(exists_no_follow(tree.path("a")));
+  EXPECT_FALSE(exists_no_follow(tree.path("c")));
+}
+
 TEST(Open, hands_the_path_to_xdg_open_and_does_not_wait) {
   TempTree tree;
   const std::string record = tree.path("args");

@@ -65,6 +65,17 @@ TEST_F(AppTest, WindowsAreFoundByLabelAndForgottenWhenClosed) {
   EXPECT_TRUE(main->closed());
 }
 
+TEST_F(AppTest, EveryEventHandlerOfAWindowHearsItsEvents) {
+  auto main = open("main");
+  std::vector<std::string> heard;
+  main->on_event(
+      [&](WindowEvent e) { heard.push_back(e == WindowEvent::focused ? "a:focus" : "a:other"); });
+  main->on_event(
+      [&](WindowEvent e) { heard.push_back(e == WindowEvent::focused ? "b:focus" : "b:other"); });
+  main->focus();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a:focus", "b:focus"}));
+}
+
 TEST_F(AppTest, WindowOperationsFromAnotherThreadRunOnTheLoop) {
   auto main = open("main");
   std::thread([main] {
@@ -98,6 +109,18 @@ TEST_F(AppTest, EventsReachEveryWindowOrOnlyTheTarget) {
   EXPECT_EQ(headless(*main).events()[0].first, "pty-exit");
   ASSERT_EQ(headless(*other).events().size(), 2u);
   EXPECT_EQ(headless(*other).events()[1].second["data"], "x");
+}
+
+TEST_F(AppTest, EventPayloadsKeepTheKeyOrderTheyWereWrittenIn) {
+  auto main = open("main");
+  EventPayload payload;
+  payload["received"] = 5;
+  payload["total"] = 10;
+  payload["percent"] = 50;
+  app->emit("kelmo://update-progress", payload);
+  backend->run_pending();
+  ASSERT_EQ(headless(*main).events().size(), 1u);
+  EXPECT_EQ(headless(*main).events()[0].second.dump(), R"({"received":5,"total":10,"percent":50})");
 }
 
 TEST_F(AppTest, ExitRequestNeedsARunningLoop) {

@@ -99,6 +99,10 @@ TEST(Identity, TextsHaveTheirExactLengths) {
   EXPECT_TRUE(description.config.windows.empty());
   EXPECT_FALSE(description.config.content_security_policy);
   EXPECT_TRUE(description.config.global_page_api);
+  ASSERT_EQ(description.page_api_scripts.size(), 1u);
+  EXPECT_NE(description.page_api_scripts[0].find("__SHELL__"), std::string_view::npos);
+  EXPECT_EQ(description.default_window_icon.rgba.size(), 1024u);
+  EXPECT_EQ(description.default_window_icon.width, 16u);
 }
 
 TEST(BuildSettings, LengthsMatchWhatTheCapabilityAndSignInExpect) {

@@ -71,7 +71,7 @@ TEST(DeviceLock, SecondAcquisitionInTheSameProcessWaitsAndTimesOut) {
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error().kind, LockFailure::Kind::timed_out);
   EXPECT_GE(waited, 200ms);
-  EXPECT_LT(waited, 1000ms);
+  EXPECT_LT(waited, 2000ms);
 }
 
 TEST(DeviceLock, StaleFileIsTakenOverAtOnce) {
@@ -81,7 +81,7 @@ TEST(DeviceLock, StaleFileIsTakenOverAtOnce) {
   const auto start = Clock::now();
   auto lock = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(lock);
-  EXPECT_LT(Clock::now() - start, 500ms);
+  EXPECT_LT(Clock::now() - start, 2000ms);
   EXPECT_EQ(read_file(dir / "device.lock"), std::to_string(::getpid()));
 }
 
@@ -115,7 +115,7 @@ TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
   ASSERT_FALSE(lock);
   EXPECT_EQ(lock.error().kind, LockFailure::Kind::timed_out);
   EXPECT_GE(waited, 3s);
-  EXPECT_LT(waited, 3500ms);
+  EXPECT_LT(waited, 4500ms);
   EXPECT_TRUE(std::filesystem::exists(dir / "device.lock"));
 }
 

@@ -2,6 +2,9 @@
 
 #include <libsecret/secret.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/secret_store.hpp"
 #include "shared-signin/src/vault.hpp"
 #include "tests/shared_signin/support/keyring_session.hpp"
@@ -147,6 +150,26 @@ TEST(Vault, SharesTheItemWithOtherKeyringClients) {
   secret_password_free(seen);
   EXPECT_TRUE(vault_clear(names));
   EXPECT_FALSE(load_shared_record(names).value());
+}
+
+// The event loop reads while jobs on the blocking pool write.
+TEST(Vault, CallsFromSeveralThreadsAtOnceAllSucceed) {
+  const auto names = test_names();
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const auto record = *make_shared_record("user-" + std::to_string(t), "refresh-token-0001");
+      for (int i = 0; i < 10; ++i) {
+        if (!vault_store(names, shared_record_to_json(record))) ++failures;
+        const auto loaded = load_shared_record(names);
+        if (!loaded || !*loaded) ++failures;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(vault_clear(names));
 }
 
 }  // namespace

@@ -20,20 +20,18 @@ TEST_P(DecodeBase64, answers_the_bytes) {
   EXPECT_EQ(*decoded, GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DecodeBase64,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"TWFu", "Man"},
-                                           Base64Case{"TWE=", "Ma"}, Base64Case{"TQ==", "M"},
-                                           Base64Case{"QQ", "A"}, Base64Case{"Q", ""},
-                                           Base64Case{"TW\nFu\r\n\tT W E=", "ManMa"},
-                                           // Whole groups and groups broken by white space, mixed.
-                                           Base64Case{"TWFuTWFuTQ==", "ManManM"},
-                                           Base64Case{"TWFuT\nWFuTWFu", "ManManMan"},
-                                           Base64Case{"TWFuTW=uTWFu", "ManM"},
-                                           // The first "=" ends the data, whatever follows it.
-                                           Base64Case{"TWFu=TWFu", "Man"},
-                                           Base64Case{"TWFu=!!!", "Man"},
-                                           Base64Case{"+/+/", std::string("\xfb\xff\xbf", 3)},
-                                           Base64Case{"AAEC", std::string("\x00\x01\x02", 3)}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeBase64,
+    ::testing::Values(Base64Case{"", ""}, Base64Case{"TWFu", "Man"}, Base64Case{"TWE=", "Ma"},
+                      Base64Case{"TQ==", "M"}, Base64Case{"QQ", "A"}, Base64Case{"Q", ""},
+                      Base64Case{"TW\nFu\r\n\tT W E=", "ManMa"},
+                      // Whole groups and groups broken by white space, mixed.
+                      Base64Case{"TWFuTWFuTQ==", "ManManM"},
+                      Base64Case{"TWFuT\nWFuTWFu", "ManManMan"}, Base64Case{"TWFuTW=uTWFu", "ManM"},
+                      // The first "=" ends the data, whatever follows it.
+                      Base64Case{"TWFu=TWFu", "Man"}, Base64Case{"TWFu=!!!", "Man"},
+                      Base64Case{"+/+/", std::string("\xfb\xff\xbf", 3)},
+                      Base64Case{"AAEC", std::string("\x00\x01\x02", 3)}));
 
 TEST(DecodeBase64Refusal, refuses_bytes_outside_the_standard_alphabet) {
   for (const char* text :

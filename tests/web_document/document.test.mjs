@@ -183,3 +183,33 @@ test("style sheet: the font face loads vazirmatn-var.woff2, weights 100 to 900, 
   assert.match(face, /font-weight: 100 900;/);
   assert.match(face, /font-display: block;/);
 });
+
+// The class names the page script and the document draw with, from their
+// source: class attributes (with the names inside their ${...} parts),
+// classList calls and className assignments.
+function drawnClasses(source) {
+  const names = new Set();
+  for (const [, literal] of source.matchAll(/class="([^"]*)"/g)) {
+    for (const [, inner] of literal.matchAll(/'\s*([a-z][a-z0-9-]*)\s*'/g)) names.add(inner);
+    for (const word of literal.replace(/\$\{[^}]*\}/g, " ").split(/\s+/)) if (word) names.add(word);
+  }
+  for (const [, name] of source.matchAll(/classList\.(?:add|remove|toggle)\('([a-z0-9-]+)'/g)) names.add(name);
+  for (const [, name] of source.matchAll(/className = '([a-z0-9-]+)'/g)) names.add(name);
+  // Lists of classes built up and joined into an attribute.
+  for (const [, name] of source.matchAll(/classes(?:\.push\(| = \[)'([a-z0-9-]+)'/g)) names.add(name);
+  return names;
+}
+
+test("style sheet and page script speak the same class names", () => {
+  const css = assetText("style.css")
+    .replace(/\/\*[\s\S]*?\*\//g, "")
+    .replace(/url\([^)]*\)|"[^"]*"/g, "");
+  const styled = new Set([...css.matchAll(/\.([a-z][a-z0-9-]*)/g)].map((m) => m[1]).filter((n) => !/^\d/.test(n)));
+  const drawn = new Set([...drawnClasses(assetText("app.js")), ...drawnClasses(assetText("index.html"))]);
+  // The faces come from the head script; the rows' box and slice are laid
+  // out by the script itself.
+  for (const name of ["native", "web"]) drawn.add(name);
+  const unstyled = [...drawn].filter((name) => !styled.has(name) && !["rows", "slice"].includes(name));
+  const unused = [...styled].filter((name) => !drawn.has(name));
+  assert.deepEqual({ unstyled, unused }, { unstyled: [], unused: [] });
+});

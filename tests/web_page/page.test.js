@@ -22,7 +22,7 @@ test('start opens the home place and sends one ready signal after the first list
   assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'notes.txt', 'report.final.pdf']);
   assert.equal(p.win.localStorage.getItem('kl.fm.last'), JSON.stringify(HOME));
   assert.equal(p.status(), '4 items');
-  assert.equal(p.$('#side .place.on').dataset.path, HOME);
+  assert.equal(p.$('#side .place.cur').dataset.path, HOME);
   assert.deepEqual([...p.doc.querySelectorAll('#crumbs .crumb')].map((c) => c.dataset.path), ['/', '/home', HOME]);
 });
 
@@ -196,7 +196,7 @@ test('a failed change shows the error and refreshes', async () => {
   p.clickRow('notes.txt');
   p.key('Delete');
   assert.equal(p.$('#dlg h2').textContent, 'Move to the Recycle Bin?');
-  assert.equal(p.$('#dlg .dlg-text').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
+  assert.equal(p.$('#dlg p').textContent, '1 item(s) will go to the Recycle Bin and can be restored from there.');
   assert.equal(p.doc.activeElement, p.$('#dlg button[data-act="ok"]'));
   p.click(p.$('#dlg button[data-act="ok"]'));
   await p.settle();
@@ -318,9 +318,9 @@ test('preview kinds', async () => {
   assert.equal(p.$('#preview .pv-note').textContent, '(only the beginning of the file is shown)');
   p.clickRow('report.final.pdf');
   await p.settle();
-  assert.equal(p.$('#preview .pv-slot .pv-empty').textContent, 'Too large to preview.');
+  assert.equal(p.$('#preview .pv-media .empty').textContent, 'Too large to preview.');
   p.clickRow('notes.txt', { ctrlKey: true });
-  assert.equal(p.$('#preview .pv-empty').textContent, '2 selected');
+  assert.equal(p.$('#preview .empty').textContent, '2 selected');
 });
 
 test('sorting by size twice: largest first, then smallest; folders stay on top', async () => {
@@ -340,7 +340,7 @@ test('the Sort menu opens under its button and stays until a choice, an outside 
   p.click(p.cmd('sort'));
   const menu = p.$('#menu');
   assert.equal(menu.hidden, false);
-  assert.deepEqual([...menu.querySelectorAll('.mi .mi-label')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
+  assert.deepEqual([...menu.querySelectorAll('.mi .ml')].map((m) => m.textContent), ['Name', 'Date modified', 'Type', 'Size']);
   p.key('Escape');
   assert.equal(menu.hidden, true);
   p.click(p.cmd('sort'));
@@ -435,7 +435,7 @@ test('the item menu on an unselected row selects it first', async () => {
   row.dispatchEvent(ev);
   assert.equal(ev.defaultPrevented, true);
   assert.deepEqual([...p.st.sel], [`${HOME}/Docs`]);
-  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.mi-label').textContent, m.disabled]);
+  const labels = [...p.$('#menu').querySelectorAll('.mi')].map((m) => [m.querySelector('.ml').textContent, m.classList.contains('dis')]);
   assert.deepEqual(labels, [['Open', false], ['Cut', false], ['Copy', false], ['Paste', true], ['Rename', false],
     ['Delete', false], ['Copy as path', false], ['Properties', false]]);
 });
@@ -495,4 +495,87 @@ test('in the shell the page starts through the framework page API', async () => 
   assert.equal(dom.window.document.getElementById('app').hidden, false);
   await new Promise((resolve) => setImmediate(resolve));
   assert.deepEqual(calls, ['fm_roots']);
+});
+
+test('the address input: Ctrl+L opens it selected, Enter goes to the trimmed text, a blur brings the crumbs back', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  p.key('l', { ctrlKey: true });
+  const input = p.$('#crumbs input.addr');
+  assert.equal(input.value, HOME);
+  assert.equal(p.doc.activeElement, input);
+  assert.deepEqual([input.selectionStart, input.selectionEnd], [0, HOME.length]);
+  input.value = `  ${HOME}/Docs `;
+  p.key('Enter', { target: input });
+  await p.settle();
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  assert.deepEqual(p.st.hist, [HOME]);
+  assert.ok(p.$('#crumbs .crumb'));
+  p.click(p.$('#crumbs'));
+  const again = p.$('#crumbs input.addr');
+  again.dispatchEvent(new p.win.FocusEvent('blur'));
+  p.clock.advance(149);
+  assert.ok(p.$('#crumbs input.addr'));
+  p.clock.advance(1);
+  assert.equal(p.$('#crumbs input.addr'), null);
+  p.click(p.doc.querySelector('#crumbs .crumb[data-path="/home"]'));
+  await p.settle();
+  assert.equal(p.st.path, '/home');
+});
+
+test('toasts hide 3200 ms after the last one', async () => {
+  const p = makePage({ tree: baseTree(), handlers: { fm_open: () => { throw 'x'; } } });
+  await p.ready;
+  p.clickRow('notes.txt');
+  p.key('Enter');
+  await p.settle();
+  p.clock.advance(3000);
+  p.key('Enter');
+  await p.settle();
+  p.clock.advance(3000);
+  assert.equal(p.toast(), 'Failed: x');
+  p.clock.advance(200);
+  assert.equal(p.toast(), null);
+});
+
+test('copy path writes the selected paths, one per line, or the folder shown', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  const written = [];
+  Object.defineProperty(p.win.navigator, 'clipboard', { value: { writeText: async (text) => { written.push(text); } } });
+  p.key('C', { ctrlKey: true, shiftKey: true });
+  await p.settle();
+  p.clickRow('Docs');
+  p.clickRow('notes.txt', { ctrlKey: true });
+  p.key('C', { ctrlKey: true, shiftKey: true });
+  await p.settle();
+  assert.deepEqual(written, [HOME, `${HOME}/Docs\n${HOME}/notes.txt`]);
+  assert.equal(p.toast(), 'Path copied.');
+  assert.equal(p.st.clip, null);
+});
+
+test('mouse back and forward buttons, the background menu and paste into a selected folder', async () => {
+  const p = makePage({ tree: baseTree(), handlers: { fm_copy: () => ({ done: 1 }) } });
+  await p.ready;
+  await p.page.go(`${HOME}/Docs`);
+  p.doc.dispatchEvent(new p.win.MouseEvent('mouseup', { button: 3, bubbles: true }));
+  await p.settle();
+  assert.equal(p.st.path, HOME);
+  p.doc.dispatchEvent(new p.win.MouseEvent('mouseup', { button: 4, bubbles: true }));
+  await p.settle();
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  p.$('#back').click();
+  await p.settle();
+  p.$('#list').dispatchEvent(new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+  assert.deepEqual([...p.$('#menu').querySelectorAll('.mi .ml')].map((m) => m.textContent),
+    ['New folder', 'New file', 'Paste', 'Select all', 'Refresh', 'Details', 'Large icons']);
+  p.click(p.$('#menu').querySelectorAll('.mi')[3]);
+  assert.equal(p.st.sel.size, 4);
+  p.clickRow('notes.txt');
+  p.key('c', { ctrlKey: true });
+  const music = p.rows().find((r) => r.textContent.includes('Music'));
+  music.dispatchEvent(new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true }));
+  p.click([...p.$('#menu').querySelectorAll('.mi')].find((m) => m.textContent.startsWith('Paste')));
+  await p.settle();
+  assert.deepEqual(p.sent('fm_copy')[0].args, { sources: [`${HOME}/notes.txt`], dest: `${HOME}/Music` });
 });

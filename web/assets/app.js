@@ -5,22 +5,21 @@
  * classes (style.css styles them):
  *
  *   #crumbs   button.crumb, span.crumb-sep, input.addr (the address input)
- *   #cmdbar   button.cb (.icon-only without its label), span.cb-sep;
+ *   #cmdbar   button.cb (with .lbl when it shows its label), span.cb-sep;
  *             toggles carry aria-pressed
- *   #side     div.side-h (group heading), button.place > svg.i, span
- *             (.on = the folder shown)
+ *   #side     div.side-h (group heading), button.place > svg.i, span.pl
+ *             (.cur = the folder shown)
  *   #list     div.lhead > button.col (the header row, details view only);
  *             div.rows (full height of all rows) > div.slice (the rows drawn);
- *             div.row with span.c-name (svg.ic + span > b), span.c-date,
- *             span.c-type, span.c-size; row states .sel, .hid, .cut, .drop;
- *             div.empty
- *   #preview  div.pv-slot holding img/video/audio.pv-media, embed.pv-pdf,
- *             pre.pv-text + div.pv-note or div.pv-empty; h3.pv-title,
- *             dl.pv-details; div.pv-empty alone for zero or many selected
+ *             div.row with span.c-name (svg.fi + b), span.c-date, span.c-type,
+ *             span.c-size; row states .sel, .hid, .cut, .drop; div.empty
+ *   #preview  div.pv-media (img, video, audio, embed, pre.pv-text +
+ *             small.pv-note, or div.empty), div.pv-icon, h3.pv-title,
+ *             dl.pv-details; div.empty alone for zero or many selected
  *   #status   span per item
- *   #menu     button.mi > svg.i, span.mi-label, span.mi-key; div.mi-sep
- *   #dlg      div.dlg-body > h2.dlg-title, p.dlg-text, input.dlg-input,
- *             dl.dlg-details; div.dlg-buttons > button.btn (.primary)
+ *   #menu     div.mi (.dis when disabled) > svg.i, span.ml, span.mk; div.msep
+ *   #dlg      div.dlg-body > h2, p, input.dlg-input, dl.dlg-details;
+ *             div.dlg-btns > button.btn (.primary)
  *
  * Big folders: only the rows inside the list area's viewport (plus a margin)
  * exist in the document; selection, ranges, keyboard moves, type-ahead and
@@ -571,7 +570,7 @@ const KelmoFM = (() => {
   // Item icons: a folder in the palette's folder colour, or a page crossed by
   // a band in the colour of the file's kind.
   function itemIcon(entry, size) {
-    const head = `<svg class="ic${entry.dir ? ' folder' : ''}" viewBox="0 0 48 48" width="${size}" height="${size}" style="width:${size}px;height:${size}px" aria-hidden="true">`;
+    const head = `<svg class="fi" viewBox="0 0 48 48" width="${size}" height="${size}" aria-hidden="true">`;
     if (entry.dir) {
       return `${head}<path fill="var(--folder)" d="M4 11a3 3 0 0 1 3-3h11l4 4h19a3 3 0 0 1 3 3v22a3 3 0 0 1-3 3H7a3 3 0 0 1-3-3z"/><path fill="var(--folder)" opacity=".75" d="M4 18a3 3 0 0 1 3-3h34a3 3 0 0 1 3 3v19a3 3 0 0 1-3 3H7a3 3 0 0 1-3-3z"/></svg>`;
     }
@@ -802,7 +801,7 @@ const KelmoFM = (() => {
 
     function renderSide() {
       const row = (path, icon, label) =>
-        `<button type="button" class="place${path === st.path ? ' on' : ''}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span>${escapeHtml(label)}</span></button>`;
+        `<button type="button" class="place${path === st.path ? ' cur' : ''}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span class="pl">${escapeHtml(label)}</span></button>`;
       const html = [`<div class="side-h">${escapeHtml(t('places'))}</div>`];
       for (const place of st.places) html.push(row(place.path, GLYPHS[place.id] ? place.id : 'folder', t(place.id)));
       html.push(`<div class="side-h">${escapeHtml(t('drives'))}</div>`);
@@ -946,7 +945,7 @@ const KelmoFM = (() => {
       if (entry.hidden) classes.push('hid');
       if (cutPaths.has(entry.path)) classes.push('cut');
       return `<div class="${classes.join(' ')}" data-i="${index}" draggable="true" title="${escapeHtml(entry.path)}">`
-        + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<span><b>${escapeHtml(entry.name)}</b></span></span>`
+        + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<b>${escapeHtml(entry.name)}</b></span>`
         + `<span class="c-date">${escapeHtml(formatDate(entry.modified, L))}</span>`
         + `<span class="c-type">${escapeHtml(typeName(entry, L))}</span>`
         + `<span class="c-size">${entry.dir ? '' : escapeHtml(formatSize(entry.size, L))}</span></div>`;
@@ -1027,7 +1026,7 @@ const KelmoFM = (() => {
       const n = st.sel.size;
       const button = (cmd, icon, withLabel, disabled = false, pressed = null) => {
         const label = t(cmd);
-        return `<button type="button" class="cb${withLabel ? '' : ' icon-only'}" data-cmd="${cmd}" title="${escapeHtml(label)}" aria-label="${escapeHtml(label)}"${disabled ? ' disabled' : ''}${pressed === null ? '' : ` aria-pressed="${pressed}"`}>${glyph(icon)}${withLabel ? `<span>${escapeHtml(label)}</span>` : ''}</button>`;
+        return `<button type="button" class="cb${withLabel ? ' lbl' : ''}" data-cmd="${cmd}" title="${escapeHtml(label)}" aria-label="${escapeHtml(label)}"${disabled ? ' disabled' : ''}${pressed === null ? '' : ` aria-pressed="${pressed}"`}>${glyph(icon)}${withLabel ? `<span>${escapeHtml(label)}</span>` : ''}</button>`;
       };
       const groups = [
         [button('newFolder', 'newFolder', true), button('newFile', 'newFile', true)],
@@ -1103,7 +1102,7 @@ const KelmoFM = (() => {
     async function change(command, args, successKey) {
       try {
         const answer = await call(command, args);
-        if (successKey) toast(t(successKey, { n: num(answer && answer.done) }));
+        if (successKey) toast(t(successKey, { n: num(Number(answer && answer.done) || 0) }));
       } catch (err) {
         fail(err);
       }
@@ -1230,14 +1229,14 @@ const KelmoFM = (() => {
     // details, and Cancel with OK (or Close alone).
     function openDialog({ title, body, value, details, closeOnly = false, onConfirm }) {
       closeMenu();
-      const parts = [`<div class="dlg-body"><h2 class="dlg-title">${escapeHtml(title)}</h2>`];
-      if (body) parts.push(`<p class="dlg-text">${escapeHtml(body)}</p>`);
+      const parts = [`<div class="dlg-body"><h2>${escapeHtml(title)}</h2>`];
+      if (body) parts.push(`<p>${escapeHtml(body)}</p>`);
       if (value !== undefined) parts.push('<input class="dlg-input" type="text" spellcheck="false" autocomplete="off">');
       if (details) {
         parts.push(`<dl class="dlg-details">${details.map(([k, v]) =>
           `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`);
       }
-      parts.push('</div><div class="dlg-buttons">');
+      parts.push('</div><div class="dlg-btns">');
       parts.push(closeOnly
         ? `<button type="button" class="btn primary" data-act="cancel">${escapeHtml(t('close'))}</button>`
         : `<button type="button" class="btn" data-act="cancel">${escapeHtml(t('cancel'))}</button><button type="button" class="btn primary" data-act="ok">${escapeHtml(t('ok'))}</button>`);
@@ -1286,39 +1285,39 @@ const KelmoFM = (() => {
       const pane = els.preview;
       const items = selectedItems();
       if (items.length !== 1) {
-        pane.innerHTML = items.length ? `<div class="pv-empty">${escapeHtml(t('selected', { n: num(items.length) }))}</div>` : '';
+        pane.innerHTML = items.length ? `<div class="empty">${escapeHtml(t('selected', { n: num(items.length) }))}</div>` : '';
         return;
       }
       const [item] = items;
       const rows = [[t('type'), typeName(item, L)]];
       if (!item.dir) rows.push([t('size'), formatSize(item.size, L)]);
       rows.push([t('modified'), formatDate(item.modified, L)]);
-      pane.innerHTML = `<div class="pv-slot">${item.dir ? `<div class="pv-icon" style="text-align:center">${itemIcon(item, 96)}</div>` : ''}</div>`
+      pane.innerHTML = `<div class="pv-media">${item.dir ? `<div class="pv-icon">${itemIcon(item, 96)}</div>` : ''}</div>`
         + `<h3 class="pv-title">${escapeHtml(item.name)}</h3>`
         + `<dl class="pv-details">${rows.map(([k, v]) => `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`;
       if (item.dir) return;
       call('fm_preview', { path: item.path }).then((answer) => {
         if (request !== previewRequest || !pane.isConnected) return;
-        const slot = pane.querySelector('.pv-slot');
-        if (slot) slot.innerHTML = previewHtml(answer || {});
+        const media = pane.querySelector('.pv-media');
+        if (media) media.innerHTML = previewHtml(answer || {});
       }, () => {});
     }
 
     function previewHtml(answer) {
-      const empty = (key) => `<div class="pv-empty">${escapeHtml(t(key))}</div>`;
+      const empty = (key) => `<div class="empty">${escapeHtml(t(key))}</div>`;
       switch (answer.kind) {
         case 'media': {
           const mime = String(answer.mime || '');
           const src = escapeHtml(`data:${mime};base64,${answer.data || ''}`);
-          if (mime.startsWith('image/')) return `<img class="pv-media" src="${src}" alt="">`;
-          if (mime.startsWith('video/')) return `<video class="pv-media" src="${src}" controls></video>`;
-          if (mime.startsWith('audio/')) return `<audio class="pv-media" src="${src}" controls style="width:100%"></audio>`;
-          if (mime === 'application/pdf') return `<embed class="pv-pdf" type="application/pdf" src="${src}">`;
+          if (mime.startsWith('image/')) return `<img src="${src}" alt="">`;
+          if (mime.startsWith('video/')) return `<video src="${src}" controls></video>`;
+          if (mime.startsWith('audio/')) return `<audio src="${src}" controls></audio>`;
+          if (mime === 'application/pdf') return `<embed type="application/pdf" src="${src}">`;
           return '';
         }
         case 'text':
           return `<pre class="pv-text" dir="ltr">${escapeHtml(answer.text ?? '')}</pre>`
-            + (answer.truncated ? `<div class="pv-note">${escapeHtml(t('truncated'))}</div>` : '');
+            + (answer.truncated ? `<small class="pv-note">${escapeHtml(t('truncated'))}</small>` : '');
         case 'big':
           return empty('tooBig');
         default:
@@ -1372,12 +1371,12 @@ const KelmoFM = (() => {
       const menu = els.menu;
       menuActions = [];
       menu.innerHTML = rows.map((row) => {
-        if (row === 'sep') return '<div class="mi-sep" role="separator"></div>';
+        if (row === 'sep') return '<div class="msep" role="separator"></div>';
         menuActions.push(row);
         const i = menuActions.length - 1;
-        return `<button type="button" class="mi" role="menuitem" data-i="${i}"${row.disabled ? ' disabled' : ''}>`
-          + `${row.icon ? glyph(row.icon) : ''}<span class="mi-label">${escapeHtml(row.label)}</span>`
-          + `${row.key ? `<span class="mi-key" dir="ltr">${escapeHtml(row.key)}</span>` : ''}</button>`;
+        return `<div class="mi${row.disabled ? ' dis' : ''}" role="menuitem" data-i="${i}"${row.disabled ? ' aria-disabled="true"' : ''}>`
+          + `${row.icon ? glyph(row.icon) : ''}<span class="ml">${escapeHtml(row.label)}</span>`
+          + `${row.key ? `<span class="mk" dir="ltr">${escapeHtml(row.key)}</span>` : ''}</div>`;
       }).join('');
       menu.hidden = false;
       menu.style.left = '0px';

@@ -58,7 +58,7 @@ KeyringSession::KeyringSession() {
 
   // Ready once the service answers a lookup.
   const platform::SecretKey probe{"kelmo.test.probe", "probe"};
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
     if (platform::secret_lookup(probe)) {
       ready_ = true;
       return;

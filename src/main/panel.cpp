@@ -1,0 +1,50 @@
+#include "src/main/panel.hpp"
+
+#include "framework/core/url.hpp"
+#include "platform/ui_language.hpp"
+
+namespace kelmo::shell {
+namespace {
+
+constexpr std::uint16_t persian_primary_language = 0x29;
+constexpr std::string_view persian_display_name = "virirovoruz";
+constexpr std::string_view english_display_name = "File Manager";
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+AppKind app_kind_of(std::string_view panel_address) {
+  return AppKind{
+      .file_manager = contains(panel_address, "app/file-manager"),
+      .system_monitor = contains(panel_address, "app/system-monitor"),
+      .terminal = contains(panel_address, "app/terminal"),
+      .remote_desktop = contains(panel_address, "app/remote-desktop"),
+  };
+}
+
+bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
+  const auto panel = fw::parse_url(panel_address);
+  const auto url = fw::parse_url(address);
+  return panel && url && url->scheme == "https" && url->has_authority && !url->host.empty() &&
+         url->host == panel->host;
+}
+
+std::string choose_start_address(std::span<const std::string> arguments,
+                                 std::string_view panel_address) {
+  if (arguments.size() >= 2 && is_https_on_panel_host(arguments[1], panel_address))
+    return arguments[1];
+  return std::string(panel_address);
+}
+
+std::string app_display_name(std::uint16_t ui_language) {
+  if ((ui_language & platform::primary_language_mask) == persian_primary_language)
+    return std::string(persian_display_name);
+  return std::string(english_display_name);
+}
+
+std::string app_display_name() { return app_display_name(platform::user_default_ui_language()); }
+
+}  // namespace kelmo::shell

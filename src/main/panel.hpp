@@ -1,0 +1,43 @@
+// The built-in panel address of this build and the app kind it names, the
+// start address a run takes, and the display name of its windows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kelmo/build_settings.hpp"
+
+namespace kelmo::shell {
+
+// Fixed when the program is built; nothing at run time changes it.
+inline constexpr std::string_view panel_url = build::panel_url;
+
+// Which standalone app a panel address names: plain, case-sensitive
+// substring tests, each on its own.
+struct AppKind {
+  bool file_manager = false;
+  bool system_monitor = false;
+  bool terminal = false;
+  bool remote_desktop = false;
+};
+AppKind app_kind_of(std::string_view panel_address);
+inline AppKind app_kind() { return app_kind_of(panel_url); }
+
+// The first real argument (after the program path) when it is an https
+// address on the panel address's host, unchanged; else the panel address.
+std::string choose_start_address(std::span<const std::string> arguments,
+                                 std::string_view panel_address = panel_url);
+
+// The title of the splash, main and offline pages, in Persian when the
+// primary language of `ui_language` (a Windows language identifier) is.
+std::string app_display_name(std::uint16_t ui_language);
+// The same, for the user's own interface language.
+std::string app_display_name();
+
+// Whether `address` is an https address with the host of `panel_address`,
+// the hosts compared as the URL parser writes them.
+bool is_https_on_panel_host(std::string_view address, std::string_view panel_address = panel_url);
+
+}  // namespace kelmo::shell

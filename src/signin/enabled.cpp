@@ -1,0 +1,20 @@
+#include "src/signin/enabled.hpp"
+
+#include <cstdlib>
+
+#include "shared-signin/src/text.hpp"
+
+namespace signin {
+
+bool shared_signin_enabled() {
+  const char* value = std::getenv(shared_signin_variable.data());
+  if (value == nullptr || !shared_signin::is_valid_utf8(value)) return true;
+  return shared_signin::trim_white_space(value) != "0";
+}
+
+std::atomic<std::int64_t>& last_seen_signout_at() {
+  static std::atomic<std::int64_t> last_seen{0};
+  return last_seen;
+}
+
+}  // namespace signin

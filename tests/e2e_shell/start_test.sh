@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: it starts, opens its windows on the embedded
+# pages, and the splash closes once the page reports ready, with the log
+# line that says so. Usage: start_test.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  local code=$?
+  for pid in $app_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+  exit $code
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number on the descriptor given.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=":$(tr -d '\n' < "$work/display")"
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the program's standard error:"
+  cat "$work/stderr"
+  exit 1
+}
+
+# Sign-in off: no credential store or web call is involved in the start.
+env -u WEBKIT_DISABLE_DMABUF_RENDERER -u WEBKIT_DISABLE_COMPOSITING_MODE \
+  DISPLAY="$display" HOME="$work" KELMO_SHARED_SIGNIN=0 XDG_RUNTIME_DIR="$work" \
+  "$program" > "$work/stdout" 2> "$work/stderr" &
+app_pid=$!
+
+for _ in $(seq 200); do
+  grep -q '^splash: closed after' "$work/stderr" && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the splash closed"
+  sleep 0.1
+done
+
+line=$(grep '^splash: closed after' "$work/stderr") || fail "the splash never closed"
+[[ $line =~ ^splash:\ closed\ after\ ([0-9]+)\ ms\ \(page\ ready\)$ ]] || fail "unexpected line: $line"
+ms=${BASH_REMATCH[1]}
+# The first check comes 1.5 s after the start; a page ready by then closes
+# the splash at that check, a later one at the next 100 ms poll.
+(( ms >= 1500 && ms < 10000 )) || fail "closed after $ms ms"
+grep -qx '\[kelmo-signin\] start: off' "$work/stderr" || fail "no sign-in start line"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended after closing the splash"
+echo "ok: $line"

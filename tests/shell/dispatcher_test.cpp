@@ -1,0 +1,116 @@
+#include "src/main/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "manifest/permissions.hpp"
+#include "shell_app.hpp"
+
+namespace kelmo::shell {
+namespace {
+
+using testing::ShellApp;
+
+std::string rejection(const fw::CommandResult& result) {
+  return result ? "answered " + result->dump() : result.error();
+}
+
+TEST(Dispatcher, takes_only_exact_names) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);
+  // A name the table holds reaches its family.
+  EXPECT_TRUE(shell.call({.command = "fm_roots"}).has_value());
+  for (const std::string name : {"FM_ROOTS", "fm_roots ", "fm_root", " fm_roots", "fm_rootsx",
+                                 "tts_availabl", "kelmo_signin_forget_here_"}) {
+    fw::Invoke invoke;
+    invoke.command = name;
+    EXPECT_FALSE(command_dispatcher(invoke)) << name;
+  }
+}
+
+TEST(Dispatcher, names_the_manifest_grants_but_the_shell_lacks_are_not_found) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);
+  for (const std::string name : {"lumo_devtools", "lumo_private_window", "lumo_set_options"}) {
+    EXPECT_EQ(rejection(shell.call({.command = name})), "Command " + name + " not found");
+  }
+}
+
+TEST(Dispatcher, serves_every_own_command_but_the_three_left_out) {
+  std::set<std::string> expected;
+  for (const std::string& name : kelmo::own_commands()) {
+    if (!name.starts_with("lumo_")) expected.insert(name);
+  }
+  std::set<std::string> served;
+  for (std::string_view name : dispatched_command_names()) {
+    EXPECT_TRUE(served.emplace(name).second) << "twice: " << name;
+    fw::Invoke invoke;
+    invoke.command = std::string(name) + "_";
+    EXPECT_FALSE(command_dispatcher(invoke)) << invoke.command;
+  }
+  EXPECT_EQ(served, expected);
+  EXPECT_EQ(served.size(), 53u);
+}
+
+struct RefusalCase {
+  const char* command;
+  nlohmann::json args;
+  std::string answer;
+};
+
+class GateRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(GateRefusals, answer_their_family_sentence_in_the_file_manager_build) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);
+  EXPECT_EQ(rejection(shell.call({.command = GetParam().command, .args = GetParam().args})),
+            GetParam().answer);
+}
+
+const std::string sysmon = "system monitor commands are only available in the System Monitor app";
+const std::string terminal = "terminal commands are only available in the Terminal app";
+const std::string remote = "not the remote-desktop app";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GateRefusals,
+    ::testing::Values(RefusalCase{"sysmon_processes", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_snapshot", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_startup", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_services", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_gpus", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_app_windows", nlohmann::json::object(), sysmon},
+                      RefusalCase{"sysmon_kill", {{"pid", 1234}}, sysmon},
+                      RefusalCase{"sysmon_priority", {{"pid", 1234}, {"level", "high"}}, sysmon},
+                      RefusalCase{"sysmon_run", {{"cmd", "notepad"}}, sysmon},
+                      RefusalCase{"pty_shells", nlohmann::json::object(), terminal},
+                      RefusalCase{"pty_spawn", nlohmann::json::object(), terminal},
+                      RefusalCase{"pty_write", {{"id", 1}, {"data", "ls\r"}}, terminal},
+                      RefusalCase{"pty_resize", {{"id", 1}, {"cols", 80}, {"rows", 24}}, terminal},
+                      RefusalCase{"pty_kill", {{"id", 1}}, terminal},
+                      RefusalCase{"kelmo_rd_info", nlohmann::json::object(), remote},
+                      RefusalCase{"kelmo_rd_start", nlohmann::json::object(), remote},
+                      RefusalCase{"kelmo_rd_new_password", nlohmann::json::object(), remote},
+                      RefusalCase{"kelmo_rd_set_password", {{"password", "12345678"}}, remote}),
+    [](const auto& info) { return std::string(info.param.command); });
+
+TEST(GateRefusals, arguments_are_read_before_the_gate) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);
+  // A missing or mistyped argument is the reader's refusal, which names
+  // the argument; the family's sentence comes only after it.
+  for (const auto& [command, args] : std::vector<std::pair<std::string, nlohmann::json>>{
+           {"pty_write", {{"id", 1}}},
+           {"sysmon_kill", {{"pid", "1"}}},
+           {"sysmon_run", nlohmann::json::object()},
+           {"kelmo_rd_set_password", {{"password", 8}}}}) {
+    const std::string answer = rejection(shell.call({.command = command, .args = args}));
+    EXPECT_NE(answer, sysmon) << command;
+    EXPECT_NE(answer, terminal) << command;
+    EXPECT_NE(answer, remote) << command;
+    EXPECT_NE(answer.find(command), std::string::npos) << answer;
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::shell

@@ -1,0 +1,98 @@
+#include <thread>
+
+#include "src/signin/enabled.hpp"
+#include "src/signin/signin_commands.hpp"
+#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/signin/signin_fixture.hpp"
+
+namespace {
+
+using namespace signin_test;
+using namespace std::chrono_literals;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+const std::string start = "https://app.kelmo.io/app/file-manager?standalone=1";
+
+class SignoutWatcher : public SigninTest {
+ protected:
+  void SetUp() override {
+    SigninTest::SetUp();
+    main_ = app_.open("main", "app://localhost/index.html");
+  }
+  void mark(std::int64_t value) { write_file(dir() / "signed-out-at", std::to_string(value)); }
+  std::vector<std::string> calls() { return fw::headless(*main_).calls(); }
+
+  HeadlessApp app_;
+  std::shared_ptr<fw::Window> main_;
+};
+
+TEST_F(SignoutWatcher, ActsOnlyOnAStrictlyNewerMarker) {
+  signin::last_seen_signout_at().exchange(100);
+  mark(100);
+  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(calls().empty());
+
+  mark(101);
+  CaptureStderr();
+  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_EQ(GetCapturedStderr(),
+            "[kelmo-signin] signed out elsewhere: clearing this app's cookies and showing the "
+            "sign-in wall\n");
+  EXPECT_EQ(calls(), (std::vector<std::string>{"clear_browsing_data", "navigate " + start}));
+  EXPECT_EQ(signin::last_seen_signout_at().load(), 101);
+
+  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_EQ(calls().size(), 2u);
+}
+
+TEST_F(SignoutWatcher, MarkerThatIsNoNumberNeverActs) {
+  write_file(dir() / "signed-out-at", "soon");
+  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(SignoutWatcher, AddressThatDoesNotParseOnlyClears) {
+  mark(5);
+  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, "not an address"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"clear_browsing_data"});
+}
+
+TEST_F(SignoutWatcher, ClosedWindowEndsTheWatch) {
+  main_->close();
+  EXPECT_FALSE(signin::handle_signed_out_elsewhere(main_, start));
+}
+
+TEST_F(SignoutWatcher, FocusGainedChecksAndOtherEventsDoNot) {
+  mark(9);
+  signin::on_focus_signout_check(main_, start, fw::WindowEvent::blurred);
+  EXPECT_TRUE(calls().empty());
+  signin::on_focus_signout_check(main_, start, fw::WindowEvent::focused);
+  EXPECT_EQ(calls().size(), 2u);
+}
+
+TEST_F(SignoutWatcher, InstalledHandlerRunsWhenTheMainWindowGainsFocus) {
+  signin::start_signout_watch(main_, start);
+  mark(3);
+  main_->focus();  // the headless window reports focus gained
+  const auto seen = calls();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "clear_browsing_data");
+  EXPECT_EQ(seen[2], "navigate " + start);
+  main_->close();
+}
+
+TEST_F(SignoutWatcher, ThreadNoticesWithinAPeriodAndEndsWithTheWindow) {
+  std::thread watcher(signin::signout_watch_thread, main_, start, 100ms);
+  mark(42);
+  // Window operations from the thread are posted to the loop: run it.
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (calls().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    app_.backend->run_pending_for(0.05);
+  }
+  EXPECT_EQ(calls(), (std::vector<std::string>{"clear_browsing_data", "navigate " + start}));
+  main_->close();
+  watcher.join();  // ends at its next check
+}
+
+}  // namespace
