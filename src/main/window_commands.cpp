@@ -74,6 +74,15 @@ const std::map<std::string, WindowOp, std::less<>>& window_ops() {
   return ops;
 }
 
+// Shows and focuses the window with `label`; false when there is none.
+bool bring_forward(fw::App& app, const std::string& label) {
+  auto existing = app.window(label);
+  if (!existing) return false;
+  existing->show();
+  existing->focus();
+  return true;
+}
+
 fw::Result<fw::Size> read_size(const fw::Invoke& invoke, const SizeLimits& limits) {
   FW_TRY(width, fw::opt_arg<double>(invoke, "width"));
   FW_TRY(height, fw::opt_arg<double>(invoke, "height"));
@@ -116,11 +125,7 @@ fw::CommandResult kelmo_open_window(const fw::Invoke& invoke) {
   FW_TRY(title, fw::opt_arg<std::string>(invoke, "title"));
   FW_TRY(page, panel_page_address(url, open_window_texts));
   const std::string label = sanitize_window_label(label_arg);
-  if (auto existing = invoke.app->window(label)) {
-    existing->show();
-    existing->focus();
-    return nullptr;
-  }
+  if (bring_forward(*invoke.app, label)) return nullptr;
   fw::WindowOptions options;
   options.label = label;
   options.url = page.href();
@@ -128,8 +133,14 @@ fw::CommandResult kelmo_open_window(const fw::Invoke& invoke) {
   options.inner_size = size;
   options.focused = true;
   options.init_scripts.push_back(panel_window_init_script());
-  FW_TRY(window, invoke.app->create_window(std::move(options)));
-  window->focus();
+  auto window = invoke.app->create_window(std::move(options));
+  if (!window) {
+    // Another call may have opened the label meanwhile: the page asked for
+    // that window, so it comes forward.
+    if (bring_forward(*invoke.app, label)) return nullptr;
+    return fw::fail(window.error());
+  }
+  (*window)->focus();
   return nullptr;
 }
 

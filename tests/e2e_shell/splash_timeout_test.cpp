@@ -69,8 +69,8 @@ TEST(SplashOnGtk, closes_at_the_time_limit_when_the_page_never_reports_ready) {
   EXPECT_TRUE(splash_gone);
   EXPECT_GE(withheld.load(), 1) << "the page never asked";
   std::smatch found;
-  ASSERT_TRUE(std::regex_search(log, found,
-                                std::regex("splash: closed after ([0-9]+) ms \\(timeout\\)\n")))
+  ASSERT_TRUE(
+      std::regex_search(log, found, std::regex("splash: closed after ([0-9]+) ms \\(timeout\\)\n")))
       << log;
   const long ms = std::stol(found[1]);
   EXPECT_GE(ms, 30000);

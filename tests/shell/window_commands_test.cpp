@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "shell_app.hpp"
 #include "src/main/page_scripts.hpp"
 
@@ -176,6 +178,34 @@ TEST(OpenWindow, an_existing_label_is_brought_forward_unchanged) {
   fw::HeadlessWindow& existing = shell.headless("kelmo-game");
   EXPECT_EQ(existing.calls(), (std::vector<std::string>{"show", "focus"}));
   EXPECT_EQ(existing.url(), "https://app.kelmo.io/first");
+  EXPECT_EQ(shell.app().windows().size(), 2u);
+}
+
+TEST(OpenWindow, calls_at_once_for_one_label_open_one_window_and_all_succeed) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);
+  std::mutex answered;
+  std::vector<fw::CommandResult> answers;
+  constexpr int calls = 8;
+  for (int i = 0; i < calls; ++i) {
+    fw::Invoke invoke;
+    invoke.command = "kelmo_open_window";
+    invoke.args = {{"url", "https://app.kelmo.io/g"}, {"label", "kelmo-battle-1"}};
+    invoke.window_label = invoke.webview_label = "main";
+    invoke.page_url = testing::local_index;
+    invoke.resolver = fw::Resolver([&](fw::CommandResult result) {
+      std::lock_guard lock(answered);
+      answers.push_back(std::move(result));
+    });
+    shell.app().handle_invoke(std::move(invoke));
+  }
+  const auto all_answered = [&] {
+    std::lock_guard lock(answered);
+    return answers.size() == calls;
+  };
+  for (int i = 0; i < 400 && !all_answered(); ++i) shell.backend().run_pending_for(0.01);
+  ASSERT_EQ(answers.size(), static_cast<std::size_t>(calls));
+  for (const auto& answer : answers) EXPECT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(shell.app().windows().size(), 2u);
 }
 
