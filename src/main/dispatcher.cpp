@@ -6,7 +6,7 @@
 
 #include "src/fendal/fendal_commands.hpp"
 #include "src/file_manager/fm_commands.hpp"
-#include "src/main/calling_window.hpp"
+#include "src/main/command_task.hpp"
 #include "src/main/own_page.hpp"
 #include "src/main/speech.hpp"
 #include "src/main/window_commands.hpp"

@@ -37,6 +37,8 @@ std::optional<fw::AppDescription> build_context_on_big_stack() {
       description = kelmo::generated_context(std::make_shared<kelmo::AssetStore>());
     } catch (const std::exception& error) {
       failure = error.what();
+    } catch (...) {
+      failure = "an unknown failure";
     }
   });
   if (!started) kelmo::shell::fatal_stop("unable to create thread with 8MiB stack");

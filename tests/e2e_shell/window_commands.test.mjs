@@ -157,3 +157,24 @@ test("speech answers with or without an engine, never silently failing", async (
   assert.deepEqual(await invoke("tts_stop"), { ok: true, value: null });
   assert.deepEqual(await invoke("tts_speak", { text: "x", rate: "fast" }).then((a) => a.ok), false);
 });
+
+// Last, as it leaves the embedded page: a failed navigation of the main
+// window shows the offline page in place of the webview's own error page.
+test("a failed navigation of the main window shows the offline page", async () => {
+  await driver.executeScript("location.href = 'https://kelmo-offline-check.invalid/'");
+  await driver.wait(async () => (await driver.executeScript("return document.title")) === "File Manager", 20000);
+  const seen = await driver.executeScript(
+    `return { heading: document.querySelector("h1").textContent,
+              caption: document.querySelector("small").textContent,
+              retry: document.getElementById("r").textContent,
+              lang: document.documentElement.lang, dir: document.documentElement.dir,
+              address: U }`,
+  );
+  assert.equal(seen.heading, "File Manager");
+  assert.match(seen.caption, /^\u06a9\u062f\u0650 \u062e\u0637\u0627 \u00b7 error -?\d+$/);
+  assert.equal(seen.retry, "\u062f\u0648\u0628\u0627\u0631\u0647 \u0628\u06a9\u0648\u0634 \u00b7 Retry");
+  assert.equal(seen.lang, "fa");
+  assert.equal(seen.dir, "rtl");
+  // The retry goes back to the start address, exactly as it was given.
+  assert.equal(seen.address, startAddress);
+});
