@@ -1,10 +1,11 @@
 // The real program under Xvfb, driven through its own main window by
-// WebKitWebDriver: the page globals of the start-up hook and the shell's
+// WebKitWebDriver: the page globals of the start-up hook (the language from a
+// stand-in reg program first on PATH) and the shell's
 // commands as the page meets them. Usage: node --test window_commands.test.mjs
 // with KELMO_PROGRAM set to the program.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -74,9 +75,23 @@ function invoke(command, args = {}) {
 before(async () => {
   assert.ok(program, "KELMO_PROGRAM names the program");
   home = mkdtempSync(path.join(os.tmpdir(), "kelmo-e2e-shell-"));
+  // A stand-in reg that records its arguments and answers as Windows does
+  // for an installer that chose Persian.
+  writeFileSync(
+    path.join(home, "reg"),
+    `#!/bin/sh\nprintf '%s|' "$@" >> '${home}/reg.log'\necho '    Installer Language    REG_SZ    1065'\n`,
+  );
+  chmodSync(path.join(home, "reg"), 0o755);
   xvfb = await startXvfb();
   const port = await freePort();
-  const env = { ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: "0" };
+  const env = {
+    ...process.env,
+    PATH: `${home}:${process.env.PATH}`,
+    DISPLAY: xvfb.display,
+    HOME: home,
+    XDG_RUNTIME_DIR: home,
+    KELMO_SHARED_SIGNIN: "0",
+  };
   driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore", env });
   const url = `http://127.0.0.1:${port}`;
   await waitForDriver(url);
@@ -102,7 +117,11 @@ after(async () => {
 test("the main window shows the embedded page with the start address and language", async () => {
   assert.equal(await driver.getCurrentUrl(), "app://localhost/index.html");
   assert.equal(await driver.executeScript("return window.__KL_PANEL_URL"), startAddress);
-  assert.equal(await driver.executeScript("return window.__KL_BOOT_LANG"), "");
+  assert.equal(await driver.executeScript("return window.__KL_BOOT_LANG"), "fa");
+  assert.equal(
+    readFileSync(path.join(home, "reg.log"), "utf8"),
+    "query|HKCU\\Software\\kelmo\\Kelmo-file-manager|/v|Installer Language|",
+  );
 });
 
 test("the gate and the ready signal accept the own page", async () => {
