@@ -63,7 +63,10 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
       pending.push_back(platform::join_path(folder_path, entry.name));
     return true;
   });
-  return nlohmann::json{{"complete", !cap_hit && found < limit}, {"entries", std::move(entries)}};
+  nlohmann::json result(nlohmann::json::value_t::object);
+  result["complete"] = !cap_hit && found < limit;
+  result["entries"] = std::move(entries);  // an initializer list would copy them
+  return result;
 }
 
 Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t entry_cap) {
