@@ -1,5 +1,6 @@
 #include "src/file_manager/tree_walk.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "platform/file_facts.hpp"
@@ -55,7 +56,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
     if (found == limit) return false;
     if (lower_case(utf8_lossy(entry.name)).find(wanted) != std::string::npos) {
       if (auto record = describe(platform::join_path(folder_path, entry.name))) {
-        entries.push_back(to_json(*record));
+        entries.push_back(to_json(std::move(*record)));
         ++found;
       }
     }
@@ -73,7 +74,7 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
   auto entry = entry_to_json(path);
   if (!entry) return std::unexpected(std::string(not_found_text));
   const auto followed = platform::examine(path, platform::Follow::yes);
-  if (!followed || !followed->folder) return *entry;
+  if (!followed || !followed->folder) return std::move(*entry);
   std::uint64_t bytes = 0, dirs = 0, files = 0;
   std::size_t counted = 0;
   walk_tree(path, [&](const std::string& folder_path, const platform::FolderReader& reader,
@@ -92,7 +93,7 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
     return true;
   });
   (*entry)["contains"] = {{"bytes", bytes}, {"dirs", dirs}, {"files", files}};
-  return *entry;
+  return std::move(*entry);
 }
 
 }  // namespace kelmo::file_manager
