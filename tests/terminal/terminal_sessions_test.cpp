@@ -45,6 +45,16 @@ TEST(TerminalSessions, a_shell_runs_what_is_written_and_its_output_arrives_as_ev
   EXPECT_EQ(write_terminal(terminal.state(), 1, "x").error(), "no such terminal");
 }
 
+TEST(TerminalSessions, kill_ends_a_shell_that_ignores_hangups) {
+  TerminalApp terminal;
+  const std::uint32_t id = spawned_id(spawn_terminal(terminal.state(), sh()));
+  ASSERT_TRUE(write_terminal(terminal.state(), id, "trap '' HUP; echo $((5+5))z\n"));
+  ASSERT_TRUE(terminal.wait_for_output(id, "10z")) << terminal.output(id);
+  EXPECT_EQ(kill_terminal(terminal.state(), id), nlohmann::json(nullptr));
+  EXPECT_TRUE(terminal.wait_for_exit(id));
+  EXPECT_TRUE(terminal.state().sessions.empty());
+}
+
 TEST(TerminalSessions, the_shell_is_told_what_terminal_it_runs_in) {
   TerminalApp terminal;
   const std::uint32_t id = spawned_id(spawn_terminal(terminal.state(), sh()));
