@@ -56,9 +56,15 @@ bool TerminalApp::run_until(Done done) {
 
 std::string TerminalApp::output(std::uint32_t id) {
   std::string text;
-  for (const auto& [event, payload] : fw::headless(*window_).events())
-    if (event == "pty-data" && of_session(payload, id)) text += payload["data"].get<std::string>();
+  for (const std::string& data : data_events(id)) text += data;
   return text;
+}
+
+std::vector<std::string> TerminalApp::data_events(std::uint32_t id) {
+  std::vector<std::string> data;
+  for (const auto& [event, payload] : fw::headless(*window_).events())
+    if (event == "pty-data" && of_session(payload, id)) data.push_back(payload["data"]);
+  return data;
 }
 
 std::vector<std::string> TerminalApp::event_names(std::uint32_t id) {
@@ -70,6 +76,10 @@ std::vector<std::string> TerminalApp::event_names(std::uint32_t id) {
 
 bool TerminalApp::wait_for_output(std::uint32_t id, const std::string& text) {
   return run_until([&] { return output(id).find(text) != std::string::npos; });
+}
+
+bool TerminalApp::wait_for_events(std::uint32_t id, std::size_t count) {
+  return run_until([&] { return event_names(id).size() >= count; });
 }
 
 bool TerminalApp::wait_for_exit(std::uint32_t id) {

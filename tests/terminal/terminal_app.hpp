@@ -32,6 +32,10 @@ class TerminalApp {
   bool wait_for_output(std::uint32_t id, const std::string& text);
   // Runs the loop until session `id` has sent "pty-exit" (at most 10 s).
   bool wait_for_exit(std::uint32_t id);
+  // Runs the loop until session `id` has sent `count` events (at most 10 s).
+  bool wait_for_events(std::uint32_t id, std::size_t count);
+  // The data of each "pty-data" event of session `id`, in order.
+  std::vector<std::string> data_events(std::uint32_t id);
 
  private:
   template <class Done>
