@@ -55,10 +55,12 @@ std::uint32_t code_point(std::string_view character) {
   return value;
 }
 
-// The length of the last character of valid UTF-8 `text`.
+// The length of the last character of non-empty UTF-8 `text`.
 std::size_t last_character_length(std::string_view text) {
   std::size_t length = 1;
-  while ((static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80) ++length;
+  while (length < text.size() &&
+         (static_cast<unsigned char>(text[text.size() - length]) & 0xC0) == 0x80)
+    ++length;
   return length;
 }
 
@@ -95,7 +97,7 @@ std::string_view trim_unicode_space(std::string_view text) {
   while (!text.empty()) {
     std::size_t subpart = 0;
     const std::size_t length = character_length(text, 0, &subpart);
-    if (!is_white_space(code_point(text.substr(0, length)))) break;
+    if (length == 0 || !is_white_space(code_point(text.substr(0, length)))) break;
     text.remove_prefix(length);
   }
   while (!text.empty()) {
