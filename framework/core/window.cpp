@@ -20,9 +20,9 @@ bool WindowImpl::closed() const {
   return closed_;
 }
 
-void WindowImpl::set_event_handler(WindowEventHandler handler) {
+void WindowImpl::add_event_handler(WindowEventHandler handler) {
   std::lock_guard lock(mutex_);
-  event_handler_ = std::move(handler);
+  event_handlers_.push_back(std::move(handler));
 }
 
 void WindowImpl::set_navigation_failed_handler(NavigationFailedHandler handler) {
@@ -36,13 +36,14 @@ void WindowImpl::note_url(std::string url) {
 }
 
 void WindowImpl::note_event(WindowEvent event) {
-  WindowEventHandler handler;
+  std::vector<WindowEventHandler> handlers;
   {
     std::lock_guard lock(mutex_);
     if (event == WindowEvent::closed) closed_ = true;
-    handler = event_handler_;
+    handlers = event_handlers_;
   }
-  if (handler) handler(event);
+  // Called outside the lock: a handler may well ask the window for its URL.
+  for (const WindowEventHandler& handler : handlers) handler(event);
 }
 
 std::optional<std::string> WindowImpl::note_navigation_failed(const NavigationFailure& failure) {

@@ -107,7 +107,8 @@ class WindowImpl {
   // Shared state, callable from any thread.
   std::string url() const;
   bool closed() const;
-  void set_event_handler(WindowEventHandler handler);
+  // Handlers add up: each one registered is called for every event.
+  void add_event_handler(WindowEventHandler handler);
   void set_navigation_failed_handler(NavigationFailedHandler handler);
 
   // For backends, on the event-loop thread.
@@ -119,7 +120,7 @@ class WindowImpl {
   mutable std::mutex mutex_;
   std::string url_;
   bool closed_ = false;
-  WindowEventHandler event_handler_;
+  std::vector<WindowEventHandler> event_handlers_;
   NavigationFailedHandler navigation_failed_handler_;
 };
 
@@ -149,7 +150,7 @@ class Window {
   void emit(std::string event, EventPayload payload);
   void clear_browsing_data(std::function<void()> done = {});
 
-  void on_event(WindowEventHandler handler) { impl_->set_event_handler(std::move(handler)); }
+  void on_event(WindowEventHandler handler) { impl_->add_event_handler(std::move(handler)); }
   void on_navigation_failed(NavigationFailedHandler handler) {
     impl_->set_navigation_failed_handler(std::move(handler));
   }

@@ -1,8 +1,12 @@
 // Page calls: the bridge script posts each call, stamped with its frame's
 // address and whether it is the top frame, to a message handler with reply
 // in its own world. The call goes through the application's routing; the
-// answer travels back as one JSON envelope, {"ok":value} or {"err":text}.
+// answer travels back as one JSON text, {"id":N,"ok":value} or
+// {"id":N,"err":text}, which the bridge hands to the page as it is.
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/window.hpp"
@@ -23,11 +27,8 @@ struct PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void send(const CommandResult& result) {
-    const std::string envelope =
-        result ? "{\"ok\":" + result->dump(-1, ' ', false, json::error_handler_t::replace) + "}"
-               : json{{"err", result.error()}}.dump(-1, ' ', false, json::error_handler_t::replace);
-    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+  void send(const std::string& text) {
+    JSCValue* value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
   }
@@ -36,44 +37,77 @@ struct PendingReply {
   JSCContext* context;
 };
 
-std::string string_property(JSCValue* object, const char* name) {
-  JSCValue* value = jsc_value_object_get_property(object, name);
-  std::string text;
-  if (jsc_value_is_string(value)) {
-    gchar* raw = jsc_value_to_string(value);
-    text = raw;
-    g_free(raw);
+// The answer as the bridge hands it to the page.
+std::string envelope(std::string_view id, const CommandResult& result) {
+  std::string text = "{\"id\":";
+  text += id;
+  if (result) {
+    text += ",\"ok\":";
+    text += result->dump(-1, ' ', false, json::error_handler_t::replace);
+  } else {
+    text += ",\"err\":";
+    text += json(result.error()).dump(-1, ' ', false, json::error_handler_t::replace);
   }
-  g_object_unref(value);
+  text += '}';
   return text;
 }
 
-bool bool_property(JSCValue* object, const char* name) {
-  JSCValue* value = jsc_value_object_get_property(object, name);
-  const bool result = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
-  g_object_unref(value);
-  return result;
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.size() <= 15 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Reads one call as the bridge sent it; the texts are the page's refusals.
-Result<Invoke> read_call(WebWindow& window, JSCValue* message) {
-  if (!jsc_value_is_object(message)) return fail("malformed page call");
-  const json name = json::parse(string_property(message, "cmd"), nullptr, false);
+// Cuts `text` at the first line feed: answers the part before it and keeps
+// the rest in `text`; nothing when there is no line feed.
+std::optional<std::string_view> take_line(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end + 1);
+  return line;
+}
+
+// One call as the bridge sent it: "T"/"F" + frame address, id, JSON command
+// name and JSON arguments, one a line.
+struct RawCall {
+  bool top = false;
+  std::string_view href, id, name, args;
+};
+
+std::optional<RawCall> split_call(std::string_view text) {
+  RawCall call;
+  if (text.empty() || (text[0] != 'T' && text[0] != 'F')) return std::nullopt;
+  call.top = text[0] == 'T';
+  text.remove_prefix(1);
+  auto href = take_line(text);
+  auto id = take_line(text);
+  auto name = take_line(text);
+  if (!href || !id || !name || !all_digits(*id)) return std::nullopt;
+  call.href = *href;
+  call.id = *id;
+  call.name = *name;
+  call.args = text;
+  return call;
+}
+
+// Reads one call; the error texts are what the page receives.
+Result<Invoke> read_call(WebWindow& window, const RawCall& raw) {
+  const json name = json::parse(raw.name, nullptr, false);
   if (!name.is_string()) return fail("malformed page call: the command name is not a text");
   Invoke invoke;
   invoke.command = name.get<std::string>();
-  invoke.args = json::parse(string_property(message, "args"), nullptr, false);
+  invoke.args = json::parse(raw.args, nullptr, false);
   if (invoke.args.is_discarded())
     return fail("the arguments of " + invoke.command + " are not valid JSON");
   invoke.window_label = window.label();
   invoke.webview_label = window.label();
   // The top frame is judged by the webview's own address; a child frame by
   // the address its bridge saw, which is that frame's and not its parent's.
-  if (bool_property(message, "top")) {
+  if (raw.top) {
     const char* uri = webkit_web_view_get_uri(window.view());
     invoke.page_url = uri != nullptr ? uri : "";
   } else {
-    invoke.page_url = string_property(message, "href");
+    invoke.page_url = std::string(raw.href);
   }
   return invoke;
 }
@@ -82,6 +116,13 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
                      gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
   GtkBackend* backend = &window->backend();
+  gchar* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+  const std::optional<RawCall> raw = text != nullptr ? split_call(text) : std::nullopt;
+  if (!raw) {
+    g_free(text);
+    webkit_script_message_reply_return_error_message(reply, "malformed page call");
+    return TRUE;
+  }
   // WebKit objects are released on the loop thread, whichever thread lets go last.
   std::shared_ptr<PendingReply> pending(new PendingReply(reply, jsc_value_get_context(message)),
                                         [backend](PendingReply* p) {
@@ -90,18 +131,22 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
                                           else
                                             backend->post([p] { delete p; });
                                         });
-  Result<Invoke> call = read_call(*window, message);
+  std::string id(raw->id);
+  Result<Invoke> call = read_call(*window, *raw);
+  g_free(text);
   if (!call) {
-    pending->send(fail(call.error()));
+    pending->send(envelope(id, fail(call.error())));
     return TRUE;
   }
-  // Answers may come from task threads; WebKit is only touched on the loop.
-  call->resolver = Resolver([pending, backend](CommandResult result) {
+  // Answers may come from task threads, where the answer is also written
+  // out; WebKit itself is only touched on the loop.
+  call->resolver = Resolver([pending, backend, id = std::move(id)](CommandResult result) {
+    std::string answer = envelope(id, result);
     if (backend->on_loop_thread()) {
-      pending->send(result);
+      pending->send(answer);
       return;
     }
-    backend->post([pending, result = std::move(result)]() mutable { pending->send(result); });
+    backend->post([pending, answer = std::move(answer)] { pending->send(answer); });
   });
   window->app().handle_invoke(std::move(*call));
   return TRUE;

@@ -33,16 +33,17 @@ std::uint64_t unix_seconds(std::optional<platform::FileTime> time) {
   return static_cast<std::uint64_t>(ticks - platform::unix_epoch_file_time) / 10000000;
 }
 
-FileEntry entry_from_facts(std::string_view path, const platform::FileFacts& own,
+FileEntry entry_from_facts(std::string path, const platform::FileFacts& own,
                            const std::optional<platform::FileFacts>& target) {
   const platform::FileFacts& facts = own.link && target ? *target : own;
   FileEntry entry;
-  const std::optional<std::string_view> final_name = platform::final_component(path);
-  entry.path = utf8_lossy(path);
-  entry.name = final_name ? utf8_lossy(*final_name) : entry.path;
+  // The replacement characters never stand in for a separator or a dot, so
+  // the name and extension can be read off the text form of the path.
+  entry.path = utf8_lossy(std::move(path));
+  const std::optional<std::string_view> final_name = platform::final_component(entry.path);
+  entry.name = final_name ? std::string(*final_name) : entry.path;
   if (final_name) {
-    if (const auto ext = platform::extension_of(*final_name))
-      entry.ext = lower_case(utf8_lossy(*ext));
+    if (const auto ext = platform::extension_of(*final_name)) entry.ext = lower_case(*ext);
   }
   entry.hidden = own.hidden || (final_name && final_name->starts_with('.'));
   entry.link = own.link;
@@ -65,7 +66,7 @@ std::optional<FileEntry> describe(const std::string& path) {
 }
 
 std::optional<nlohmann::json> entry_to_json(const std::string& path) {
-  if (auto entry = describe(path)) return to_json(*entry);
+  if (auto entry = describe(path)) return to_json(std::move(*entry));
   return std::nullopt;
 }
 

@@ -34,7 +34,7 @@ std::uint64_t unix_seconds(std::optional<platform::FileTime> time);
 
 // The record of `path` from its own facts and, for a link whose target can
 // be examined, the target's facts.
-FileEntry entry_from_facts(std::string_view path, const platform::FileFacts& own,
+FileEntry entry_from_facts(std::string path, const platform::FileFacts& own,
                            const std::optional<platform::FileFacts>& target);
 
 // The record of `path`, or nothing when the path cannot be examined.

@@ -58,18 +58,19 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
+// The length of the valid UTF-8 text at the start of `bytes`.
+std::size_t valid_prefix(std::string_view bytes) {
   std::size_t at = 0;
-  // Most names are valid: find the first fault before copying anything.
   while (at < bytes.size()) {
     const int length = sequence_length(bytes, at);
     if (length < 0) break;
     at += static_cast<std::size_t>(length);
   }
-  if (at == bytes.size()) return std::string(bytes);
-  std::string text(bytes.substr(0, at));
+  return at;
+}
+
+// `bytes` from `at` on, the faults replaced, appended to `text`.
+std::string& append_lossy(std::string& text, std::string_view bytes, std::size_t at) {
   while (at < bytes.size()) {
     const int length = sequence_length(bytes, at);
     if (length > 0) {
@@ -81,6 +82,23 @@ std::string utf8_lossy(std::string_view bytes) {
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string utf8_lossy(std::string_view bytes) {
+  // Most texts are valid: find the first fault before copying anything.
+  const std::size_t valid = valid_prefix(bytes);
+  if (valid == bytes.size()) return std::string(bytes);
+  std::string text(bytes.substr(0, valid));
+  return append_lossy(text, bytes, valid);
+}
+
+std::string utf8_lossy(std::string&& bytes) {
+  const std::size_t valid = valid_prefix(bytes);
+  if (valid == bytes.size()) return std::move(bytes);
+  std::string text(std::string_view(bytes).substr(0, valid));
+  return append_lossy(text, bytes, valid);
 }
 
 std::string lower_case(std::string_view text) {

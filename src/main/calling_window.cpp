@@ -13,10 +13,4 @@ fw::Result<std::shared_ptr<fw::Window>> calling_window(const fw::Invoke& invoke)
   return fw::fail("no window labelled " + invoke.window_label);
 }
 
-void spawn_command(fw::Invoke&& invoke, fw::CommandResult (*body)(const fw::Invoke&)) {
-  fw::App* app = invoke.app;
-  app->runtime().spawn(
-      [invoke = std::move(invoke), body]() mutable { invoke.resolver.answer(body(invoke)); });
-}
-
 }  // namespace kelmo::shell

@@ -10,8 +10,4 @@ namespace kelmo::shell {
 
 fw::Result<std::shared_ptr<fw::Window>> calling_window(const fw::Invoke& invoke);
 
-// Runs `body` as a detached task of the runtime, which answers the call
-// with its result; the call is moved into the task.
-void spawn_command(fw::Invoke&& invoke, fw::CommandResult (*body)(const fw::Invoke&));
-
 }  // namespace kelmo::shell

@@ -6,7 +6,7 @@
 
 #include "src/fendal/fendal_commands.hpp"
 #include "src/file_manager/fm_commands.hpp"
-#include "src/main/calling_window.hpp"
+#include "src/main/command_task.hpp"
 #include "src/main/own_page.hpp"
 #include "src/main/speech.hpp"
 #include "src/main/window_commands.hpp"
@@ -137,6 +137,16 @@ const ByLength& commands_by_length() {
   return table;
 }
 
+// Names are compared only with the names of their own byte length, each
+// over its whole length: no case folding, trimming or prefix matching.
+const Command* find_command(std::string_view name) {
+  if (name.size() > longest_name) return nullptr;
+  for (const Command& command : commands_by_length()[name.size()]) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string_view> dispatched_command_names() {
@@ -145,16 +155,13 @@ std::vector<std::string_view> dispatched_command_names() {
   return names;
 }
 
+bool is_dispatched(std::string_view name) { return find_command(name) != nullptr; }
+
 bool command_dispatcher(fw::Invoke& invoke) {
-  const std::string_view name = invoke.command;
-  if (name.size() > longest_name) return false;
-  for (const Command& command : commands_by_length()[name.size()]) {
-    if (command.name == name) {
-      command.serve(invoke);
-      return true;
-    }
-  }
-  return false;
+  const Command* command = find_command(invoke.command);
+  if (command == nullptr) return false;
+  command->serve(invoke);
+  return true;
 }
 
 }  // namespace kelmo::shell

@@ -14,6 +14,9 @@ namespace kelmo::shell {
 // answered by the command); false leaves the call untouched.
 bool command_dispatcher(fw::Invoke& invoke);
 
+// Whether the dispatcher takes `name`, touching nothing.
+bool is_dispatched(std::string_view name);
+
 // Every name the dispatcher takes, in table order.
 std::vector<std::string_view> dispatched_command_names();
 

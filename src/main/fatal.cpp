@@ -8,7 +8,9 @@ namespace kelmo::shell {
 
 void fatal_stop(std::string_view message) {
   write_log_line(message);
-  std::abort();
+  // At once: other threads may still be using what an orderly exit would
+  // tear down.
+  std::_Exit(fatal_stop_exit_code);
 }
 
 }  // namespace kelmo::shell

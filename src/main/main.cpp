@@ -37,6 +37,8 @@ std::optional<fw::AppDescription> build_context_on_big_stack() {
       description = kelmo::generated_context(std::make_shared<kelmo::AssetStore>());
     } catch (const std::exception& error) {
       failure = error.what();
+    } catch (...) {
+      failure = "an unknown failure";
     }
   });
   if (!started) kelmo::shell::fatal_stop("unable to create thread with 8MiB stack");
@@ -77,10 +79,16 @@ int main(int argc, char** argv) {
 
   fw::App app(*std::move(description), std::move(backend));
   app.set_command_dispatcher(command_dispatcher);
-  const int exit_code = app.run([startup = std::move(startup)](fw::App& running) mutable {
-    if (auto ready = startup_hook(running, std::move(startup)); !ready)
-      fatal_stop("Failed to setup app: " + ready.error());
-  });
+  bool loop_started = false;
+  const int exit_code =
+      app.run([&loop_started, startup = std::move(startup)](fw::App& running) mutable {
+        loop_started = true;
+        if (auto ready = startup_hook(running, std::move(startup)); !ready)
+          fatal_stop("Failed to setup app: " + ready.error());
+      });
+  // A backend that cannot start (no display) returns before any setup.
+  if (!loop_started)
+    fatal_stop("error while running kelmo desktop shell: the event loop did not start");
   stop_splash_watchdog(app);
   return exit_code;
 }

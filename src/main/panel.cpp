@@ -10,20 +10,7 @@ constexpr std::uint16_t persian_primary_language = 0x29;
 constexpr std::string_view persian_display_name = "virirovoruz";
 constexpr std::string_view english_display_name = "File Manager";
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 }  // namespace
-
-AppKind app_kind_of(std::string_view panel_address) {
-  return AppKind{
-      .file_manager = contains(panel_address, "app/file-manager"),
-      .system_monitor = contains(panel_address, "app/system-monitor"),
-      .terminal = contains(panel_address, "app/terminal"),
-      .remote_desktop = contains(panel_address, "app/remote-desktop"),
-  };
-}
 
 bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
   const auto panel = fw::parse_url(panel_address);

@@ -1,5 +1,6 @@
-// The built-in panel address of this build and the app kind it names, the
-// start address a run takes, and the display name of its windows.
+// The built-in panel address of this build, the start address a run takes,
+// and the display name of its windows. Which app the panel address names is
+// each family's own gate.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +14,6 @@ namespace kelmo::shell {
 
 // Fixed when the program is built; nothing at run time changes it.
 inline constexpr std::string_view panel_url = build::panel_url;
-
-// Which standalone app a panel address names: plain, case-sensitive
-// substring tests, each on its own.
-struct AppKind {
-  bool file_manager = false;
-  bool system_monitor = false;
-  bool terminal = false;
-  bool remote_desktop = false;
-};
-AppKind app_kind_of(std::string_view panel_address);
-inline AppKind app_kind() { return app_kind_of(panel_url); }
 
 // The first real argument (after the program path) when it is an https
 // address on the panel address's host, unchanged; else the panel address.

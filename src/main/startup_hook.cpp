@@ -7,6 +7,7 @@
 #include "src/main/panel.hpp"
 #include "src/main/splash_watchdog.hpp"
 #include "src/signin/signin_commands.hpp"
+#include "src/terminal/terminal_state.hpp"
 #include "src/update/update_commands.hpp"
 
 namespace kelmo::shell {
@@ -47,6 +48,7 @@ fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
   kelmo::update::register_download_slots(app);
   // The system-monitor sampler and the terminal sessions belong to other
   // builds: this one names the File Manager, and their families refuse.
+  kelmo::terminal::register_terminal_state(app);
 
   // Holds the event loop for at most the device-lock wait and two web
   // calls, before any window exists.

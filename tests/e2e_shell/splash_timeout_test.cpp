@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <regex>
 #include <thread>
 
@@ -19,6 +20,8 @@ namespace kelmo::shell {
 namespace {
 
 TEST(SplashOnGtk, closes_at_the_time_limit_when_the_page_never_reports_ready) {
+  // No credential store or web call in this test: the shared sign-in is off.
+  setenv("KELMO_SHARED_SIGNIN", "0", 1);
   testing::XvfbDisplay display;
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
 

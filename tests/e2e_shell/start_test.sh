@@ -54,3 +54,14 @@ ms=${BASH_REMATCH[1]}
 grep -qx '\[kelmo-signin\] start: off' "$work/stderr" || fail "no sign-in start line"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after closing the splash"
 echo "ok: $line"
+
+# Without a display the application cannot run: a fatal stop that says so.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work" KELMO_SHARED_SIGNIN=0 "$program" \
+  > /dev/null 2> "$work/no-display" < /dev/null
+code=$?
+set -e
+(( code == 101 )) || { cat "$work/no-display"; echo "FAIL: exit code $code without a display"; exit 1; }
+grep -q '^error while running kelmo desktop shell: ' "$work/no-display" ||
+  { cat "$work/no-display"; echo "FAIL: no fatal line without a display"; exit 1; }
+echo "ok: without a display: $(grep '^error while' "$work/no-display")"

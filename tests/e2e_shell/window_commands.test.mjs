@@ -1,10 +1,11 @@
 // The real program under Xvfb, driven through its own main window by
-// WebKitWebDriver: the page globals of the start-up hook and the shell's
+// WebKitWebDriver: the page globals of the start-up hook (the language from a
+// stand-in reg program first on PATH) and the shell's
 // commands as the page meets them. Usage: node --test window_commands.test.mjs
 // with KELMO_PROGRAM set to the program.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { chmodSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
@@ -74,9 +75,23 @@ function invoke(command, args = {}) {
 before(async () => {
   assert.ok(program, "KELMO_PROGRAM names the program");
   home = mkdtempSync(path.join(os.tmpdir(), "kelmo-e2e-shell-"));
+  // A stand-in reg that records its arguments and answers as Windows does
+  // for an installer that chose Persian.
+  writeFileSync(
+    path.join(home, "reg"),
+    `#!/bin/sh\nprintf '%s|' "$@" >> '${home}/reg.log'\necho '    Installer Language    REG_SZ    1065'\n`,
+  );
+  chmodSync(path.join(home, "reg"), 0o755);
   xvfb = await startXvfb();
   const port = await freePort();
-  const env = { ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: "0" };
+  const env = {
+    ...process.env,
+    PATH: `${home}:${process.env.PATH}`,
+    DISPLAY: xvfb.display,
+    HOME: home,
+    XDG_RUNTIME_DIR: home,
+    KELMO_SHARED_SIGNIN: "0",
+  };
   driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore", env });
   const url = `http://127.0.0.1:${port}`;
   await waitForDriver(url);
@@ -102,7 +117,11 @@ after(async () => {
 test("the main window shows the embedded page with the start address and language", async () => {
   assert.equal(await driver.getCurrentUrl(), "app://localhost/index.html");
   assert.equal(await driver.executeScript("return window.__KL_PANEL_URL"), startAddress);
-  assert.equal(await driver.executeScript("return window.__KL_BOOT_LANG"), "");
+  assert.equal(await driver.executeScript("return window.__KL_BOOT_LANG"), "fa");
+  assert.equal(
+    readFileSync(path.join(home, "reg.log"), "utf8"),
+    "query|HKCU\\Software\\kelmo\\Kelmo-file-manager|/v|Installer Language|",
+  );
 });
 
 test("the gate and the ready signal accept the own page", async () => {
@@ -156,4 +175,25 @@ test("speech answers with or without an engine, never silently failing", async (
   assert.equal(typeof available.value, "boolean");
   assert.deepEqual(await invoke("tts_stop"), { ok: true, value: null });
   assert.deepEqual(await invoke("tts_speak", { text: "x", rate: "fast" }).then((a) => a.ok), false);
+});
+
+// Last, as it leaves the embedded page: a failed navigation of the main
+// window shows the offline page in place of the webview's own error page.
+test("a failed navigation of the main window shows the offline page", async () => {
+  await driver.executeScript("location.href = 'https://kelmo-offline-check.invalid/'");
+  await driver.wait(async () => (await driver.executeScript("return document.title")) === "File Manager", 20000);
+  const seen = await driver.executeScript(
+    `return { heading: document.querySelector("h1").textContent,
+              caption: document.querySelector("small").textContent,
+              retry: document.getElementById("r").textContent,
+              lang: document.documentElement.lang, dir: document.documentElement.dir,
+              address: U }`,
+  );
+  assert.equal(seen.heading, "File Manager");
+  assert.match(seen.caption, /^\u06a9\u062f\u0650 \u062e\u0637\u0627 \u00b7 error -?\d+$/);
+  assert.equal(seen.retry, "\u062f\u0648\u0628\u0627\u0631\u0647 \u0628\u06a9\u0648\u0634 \u00b7 Retry");
+  assert.equal(seen.lang, "fa");
+  assert.equal(seen.dir, "rtl");
+  // The retry goes back to the start address, exactly as it was given.
+  assert.equal(seen.address, startAddress);
 });

@@ -19,13 +19,19 @@ std::filesystem::path home_trash() {
   return std::filesystem::path(getenv("XDG_DATA_HOME")) / "Trash";
 }
 
-// The .trashinfo record whose Path line names `original`, if any.
-std::string trash_info_for(const std::string& original) {
+struct TrashedItem {
+  std::string info;                   // the .trashinfo record
+  std::filesystem::path stored_item;  // where the item itself went
+};
+
+// The trashed item whose record's Path line names `original`, if any.
+TrashedItem trashed_item_for(const std::string& original) {
   const auto info_folder = home_trash() / "info";
   if (!std::filesystem::exists(info_folder)) return {};
   for (const auto& entry : std::filesystem::directory_iterator(info_folder)) {
-    const std::string text = read_text(entry.path());
-    if (text.find("\nPath=" + original + "\n") != std::string::npos) return text;
+    std::string text = read_text(entry.path());
+    if (text.find("\nPath=" + original + "\n") != std::string::npos)
+      return {std::move(text), home_trash() / "files" / entry.path().stem()};
   }
   return {};
 }
@@ -37,13 +43,15 @@ TEST(Trash, sends_a_list_to_the_home_trash_with_restorable_records) {
   const std::string b = tree.folder("b");
   const std::string c = tree.file("c d.txt", "c");
   EXPECT_EQ(trash_items({a, b, c}), json({{"done", 3}}));
+  EXPECT_EQ(read_text(trashed_item_for(a).stored_item.string()), "a");
   for (const std::string& path : {a, b, c}) {
     EXPECT_FALSE(exists_no_follow(path)) << path;
     // Path= holds the original path, percent-encoded where needed.
     const std::string original = path == c ? tree.path("c%20d.txt") : path;
-    const std::string info = trash_info_for(original);
-    EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << path;
-    EXPECT_NE(info.find("DeletionDate="), std::string::npos) << path;
+    const TrashedItem item = trashed_item_for(original);
+    EXPECT_EQ(item.info.rfind("[Trash Info]\n", 0), 0u) << path;
+    EXPECT_NE(item.info.find("DeletionDate="), std::string::npos) << path;
+    EXPECT_TRUE(exists_no_follow(item.stored_item.string())) << path;
   }
 }
 

@@ -65,6 +65,17 @@ TEST_F(AppTest, WindowsAreFoundByLabelAndForgottenWhenClosed) {
   EXPECT_TRUE(main->closed());
 }
 
+TEST_F(AppTest, EveryEventHandlerOfAWindowHearsItsEvents) {
+  auto main = open("main");
+  std::vector<std::string> heard;
+  main->on_event(
+      [&](WindowEvent e) { heard.push_back(e == WindowEvent::focused ? "a:focus" : "a:other"); });
+  main->on_event(
+      [&](WindowEvent e) { heard.push_back(e == WindowEvent::focused ? "b:focus" : "b:other"); });
+  main->focus();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a:focus", "b:focus"}));
+}
+
 TEST_F(AppTest, WindowOperationsFromAnotherThreadRunOnTheLoop) {
   auto main = open("main");
   std::thread([main] {

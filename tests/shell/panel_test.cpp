@@ -57,23 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(panel)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AppKind, tests_each_app_name_on_its_own) {
-  const AppKind file_manager = app_kind_of(panel);
-  EXPECT_TRUE(file_manager.file_manager);
-  EXPECT_FALSE(file_manager.system_monitor);
-  EXPECT_FALSE(file_manager.terminal);
-  EXPECT_FALSE(file_manager.remote_desktop);
-
-  const AppKind terminal = app_kind_of("https://app.kelmo.io/app/terminal?standalone=1");
-  EXPECT_TRUE(terminal.terminal);
-  EXPECT_FALSE(terminal.system_monitor);
-  EXPECT_FALSE(app_kind_of("https://app.kelmo.io/APP/terminal").terminal);
-}
-
-TEST(AppKind, this_build_is_the_file_manager) {
+TEST(PanelAddress, is_the_file_manager_on_the_app_host) {
   EXPECT_EQ(panel_url, "https://" + std::string(build::app_host) +
                            "/app/file-manager?standalone=1&sv=1.0.0.4");
-  EXPECT_TRUE(app_kind().file_manager);
 }
 
 TEST(DisplayName, persian_only_by_the_primary_language) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "shell_app.hpp"
 #include "src/main/offline_page.hpp"
 #include "src/main/page_scripts.hpp"
@@ -57,8 +59,14 @@ TEST(StartupWindows, main_options) {
 TEST(StartupHook, opens_both_windows_and_registers_the_slots) {
   StandInPrograms programs;
   programs.add("reg", "echo 'REG_SZ 1065'");
+  // No credential store or web call in this test: the shared sign-in is off.
+  setenv("KELMO_SHARED_SIGNIN", "0", 1);
   ShellApp shell;
-  ASSERT_TRUE(startup_hook(shell.app(), args).has_value());
+  ::testing::internal::CaptureStderr();
+  const auto started = startup_hook(shell.app(), args);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started.has_value()) << started.error();
+  EXPECT_EQ(log, "[kelmo-signin] start: off\n");
   ASSERT_NE(shell.app().window("splash"), nullptr);
   ASSERT_NE(shell.app().window("main"), nullptr);
   EXPECT_EQ(shell.headless("splash").options().init_scripts[0], "window.__KL_LANG=\"fa\";");
@@ -74,6 +82,7 @@ TEST(StartupHook, opens_both_windows_and_registers_the_slots) {
 }
 
 TEST(StartupHook, a_main_window_that_cannot_be_built_is_the_hook_error) {
+  setenv("KELMO_SHARED_SIGNIN", "0", 1);
   StandInPrograms programs;
   ShellApp shell;
   shell.open("main", "app://localhost/other.html");

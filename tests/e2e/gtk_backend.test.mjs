@@ -1,0 +1,250 @@
+// The GTK backend end to end, through the host program (tests/gtk_backend):
+// real windows under Xvfb + openbox, driven by WebKitWebDriver.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { By } from "selenium-webdriver";
+import { launch, invoke, until, waitFor, freePort } from "./harness.mjs";
+
+const binary = process.env.KELMO_GTK_HOST;
+let app;
+let driver;
+let web; // a plain http server: a page of a foreign origin
+let foreign;
+
+before(async () => {
+  assert.ok(binary, "KELMO_GTK_HOST names the host program");
+  web = createServer((request, response) => {
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end("<!doctype html><title>foreign</title><p id='p'>foreign page</p>");
+  });
+  await new Promise((resolve) => web.listen(0, "127.0.0.1", resolve));
+  foreign = "http://127.0.0.1:" + web.address().port + "/page.html";
+  app = await launch({ binary });
+  driver = app.driver;
+});
+
+after(async () => {
+  if (app) await app.close();
+  if (web) web.close();
+});
+
+async function open(url) {
+  await driver.get(url);
+  await until(driver, "the page at " + url, "return document.readyState === 'complete'");
+}
+
+test("the window shows its page from the local scheme, with the init script run once", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
+  assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
+  assert.equal(await driver.executeScript("return window.__HOST_INIT__"), 1);
+  const png = await driver.takeScreenshot();
+  assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
+});
+
+test("the embedded File Manager page loads with the framework's page objects", { timeout: 60000 }, async () => {
+  await open("app://localhost/index.html");
+  assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
+  assert.equal(
+    await driver.executeScript("return document.documentElement.dataset.panel"),
+    "file-manager",
+  );
+  // The style sheet came over the local scheme with its content type.
+  const type = await driver.executeAsyncScript(
+    "const done = arguments[0]; fetch('app://localhost/style.css')" +
+      ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
+  );
+  assert.match(type, /^text\/css/);
+});
+
+test("a page call goes through admission to the command and back", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  assert.deepEqual(await invoke(driver, "host_echo", { a: [1, "ü"] }), { ok: { a: [1, "ü"] } });
+  assert.deepEqual(await invoke(driver, "host_echo", { b: 2 }, "__SHELL__"), { ok: { b: 2 } });
+  assert.deepEqual(await invoke(driver, "host_echo_later", { c: 3 }), { ok: { c: 3 } });
+  assert.deepEqual(await invoke(driver, "plugin:app|name", {}), { ok: "Kelmo-file-manager" });
+});
+
+test("refusals and failures reach the page as error texts", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const cases = [
+    ["host_drop", {}, "the command ended without an answer"],
+    ["no_such_command", {}, "Command no_such_command not allowed by ACL"],
+    ["plugin:window|set_size", {}, "Command plugin:window|set_size not allowed by ACL"],
+    ["host_window_op", {}, null],
+  ];
+  for (const [cmd, args, text] of cases) {
+    const answer = await invoke(driver, cmd, args);
+    assert.ok(answer.err, cmd + " must fail");
+    if (text) assert.equal(answer.err, text);
+  }
+  // The dispatcher does not take an admitted name it does not know.
+  const grantedUnknown = await invoke(driver, "lumo_devtools", {});
+  assert.equal(grantedUnknown.err, "Command lumo_devtools not found");
+});
+
+test("bad input gets an answer for every call and the program keeps running", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  assert.deepEqual(await invoke(driver, "host_echo", 5), { ok: 5 });
+  assert.deepEqual(await invoke(driver, "host_echo", "text"), { ok: "text" });
+  const big = await driver.executeAsyncScript(`const done = arguments[0];
+    const text = "x".repeat(10 * 1024 * 1024);
+    window.__SHELL_IPC__.invoke("host_echo", { text }).then(
+      (v) => done(v.text.length), (e) => done(String(e)));`);
+  assert.equal(big, 10 * 1024 * 1024);
+  const burst = await driver.executeAsyncScript(`const done = arguments[0];
+    const calls = [];
+    for (let i = 0; i < 3000; ++i)
+      calls.push(window.__SHELL_IPC__.invoke(i % 3 ? "host_echo_later" : "nope", { i })
+        .then((v) => v.i === i, (e) => e === "Command nope not allowed by ACL"));
+    Promise.all(calls).then((all) => done(all.filter(Boolean).length));`);
+  assert.equal(burst, 3000);
+});
+
+test("an event reaches a listening page, and no longer once it stops listening", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const got = await driver.executeAsyncScript(`const done = arguments[0];
+    window.__SHELL__.event.listen("host-ping", (m) => done(m.payload)).then(() =>
+      window.__SHELL__.core.invoke("host_emit", { event: "host-ping", payload: { n: 1, s: "'\\"</script>" } }));`);
+  assert.deepEqual(got, { n: 1, s: "'\"</script>" });
+  const after = await driver.executeAsyncScript(`const done = arguments[0];
+    let seen = 0;
+    window.__SHELL__.event.listen("host-pong", () => ++seen).then(async (stop) => {
+      await window.__SHELL__.event.emit("host-pong", 1);
+      await new Promise((r) => setTimeout(r, 200));
+      await stop();
+      await window.__SHELL__.event.emit("host-pong", 2);
+      await new Promise((r) => setTimeout(r, 200));
+      done(seen);
+    });`);
+  assert.equal(after, 1);
+});
+
+async function inFrame(selector, work) {
+  await driver.switchTo().frame(await driver.findElement(By.css(selector)));
+  try {
+    return await work();
+  } finally {
+    await driver.switchTo().defaultContent();
+  }
+}
+
+test("a child frame is judged by its own origin", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/frames.html");
+  await until(driver, "the frames", "return document.querySelectorAll('iframe').length === 2");
+  const same = await inFrame("#same", () => invoke(driver, "host_echo", { f: "same" }));
+  assert.deepEqual(same, { ok: { f: "same" } });
+  const opaque = await inFrame("#foreign", () => invoke(driver, "host_echo", { f: "data" }));
+  assert.equal(opaque.err, "Command host_echo not allowed by ACL");
+
+  await open("app://localhost/test/frames.html?foreign=" + encodeURIComponent(foreign));
+  await inFrame("#foreign", async () => {
+    await until(driver, "the foreign page", "return document.getElementById('p') !== null");
+    for (const cmd of ["host_echo", "plugin:app|name"]) {
+      const answer = await invoke(driver, cmd, {});
+      assert.equal(answer.err, "Command " + cmd + " not allowed by ACL");
+    }
+  });
+});
+
+test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
+  await open(foreign);
+  const answer = await invoke(driver, "host_echo", {});
+  assert.equal(answer.err, "Command host_echo not allowed by ACL");
+});
+
+test("a failed navigation reports its status and can show a page of its own", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const closed = "http://127.0.0.1:" + (await freePort()) + "/";
+  await invoke(driver, "host_navigate", { url: closed });
+  const text = await until(
+    driver,
+    "the offline page",
+    "const p = document.getElementById('offline'); return p && p.textContent",
+  );
+  assert.equal(text, "offline 12");
+  await open("app://localhost/test/blank.html");
+  const seen = await invoke(driver, "host_observations", {});
+  assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
+});
+
+test("clearing browsing data empties local storage, also with a second view open", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/storage.html");
+  await driver.executeScript("localStorage.setItem('k', 'v'); sessionStorage.setItem('s', 'v')");
+  assert.deepEqual(
+    await invoke(driver, "host_open_window", { label: "private-2", url: "app://localhost/test/storage.html" }),
+    { ok: null },
+  );
+  const main = await driver.getWindowHandle();
+  const second = (await driver.getAllWindowHandles()).find((h) => h !== main);
+  assert.ok(second, "the second window is known to the session");
+  await driver.switchTo().window(second);
+  await until(driver, "the second page", "return document.readyState === 'complete'");
+  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), "v");
+  await driver.switchTo().window(main);
+  assert.deepEqual(await invoke(driver, "host_clear_data", {}), { ok: true });
+  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+  await open("app://localhost/test/storage.html");
+  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+  await driver.switchTo().window(second);
+  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+  await driver.navigate().refresh();
+  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+  await driver.switchTo().window(main);
+  await invoke(driver, "host_window_op", { label: "private-2", op: "close" });
+  await waitFor("the second window to close", async () => (await driver.getAllWindowHandles()).length === 1);
+});
+
+test("window operations take effect under the window manager", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const query = async (name) => (await invoke(driver, "plugin:window|" + name, {})).ok;
+  const op = (name, extra = {}) => invoke(driver, "host_window_op", { op: name, ...extra });
+  const same = (a, b) => {
+    try {
+      assert.deepStrictEqual(a, b);
+      return true;
+    } catch (_) {
+      return false;
+    }
+  };
+  const eventually = (what, name, value) =>
+    waitFor(what, async () => same(await query(name), value));
+
+  await op("size", { width: 900, height: 640 });
+  await eventually("the new size", "inner_size", { width: 900, height: 640 });
+  await op("maximize");
+  await eventually("maximized", "is_maximized", true);
+  await op("unmaximize");
+  await eventually("unmaximized", "is_maximized", false);
+  await op("fullscreen");
+  await eventually("fullscreen", "is_fullscreen", true);
+  await op("unfullscreen");
+  await eventually("windowed", "is_fullscreen", false);
+  await op("ontop");
+  await eventually("on top", "is_always_on_top", true);
+  await op("notontop");
+  await op("frameless");
+  await eventually("frameless", "is_decorated", false);
+  await op("framed");
+  await eventually("framed", "is_decorated", true);
+  await op("focus");
+  await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
+  assert.equal(await query("title"), "Kelmo GTK host");
+});
+
+test("an answer for a window that is gone is dropped without harm", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  await invoke(driver, "host_open_window", { label: "private-3", url: "app://localhost/test/blank.html" });
+  const main = await driver.getWindowHandle();
+  const handles = await driver.getAllWindowHandles();
+  const other = handles.find((h) => h !== main);
+  assert.ok(other, "the second window is known to the session");
+  await driver.switchTo().window(other);
+  await until(driver, "the second page", "return !!window.__SHELL_IPC__");
+  await driver.executeScript("window.__SHELL_IPC__.invoke('host_close_later', {})");
+  await driver.switchTo().window(main);
+  await waitFor("the second window to close", async () => (await driver.getAllWindowHandles()).length === 1);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
+});

@@ -1,0 +1,104 @@
+// The twelve file commands the whole way from the dispatcher's table to the
+// answer that the page's call receives, as one session over a real tree.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "framework/core/invoke.hpp"
+#include "src/main/dispatcher.hpp"
+#include "temp_tree.hpp"
+
+namespace {
+
+using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::TempTree;
+using nlohmann::json;
+
+// Calls `command` through the dispatcher and answers what the call got.
+fw::CommandResult dispatch(const std::string& command, json args) {
+  std::optional<fw::CommandResult> answer;
+  fw::Invoke invoke;
+  invoke.command = command;
+  invoke.args = std::move(args);
+  invoke.window_label = "main";
+  invoke.page_url = "app://localhost/index.html";
+  invoke.resolver =
+      fw::Resolver([&answer](fw::CommandResult result) { answer = std::move(result); });
+  EXPECT_TRUE(kelmo::shell::command_dispatcher(invoke)) << command;
+  EXPECT_TRUE(answer) << command << " was not answered at once";
+  return answer ? *answer : fw::fail("no answer");
+}
+
+json ok(const std::string& command, json args) {
+  auto answer = dispatch(command, std::move(args));
+  EXPECT_TRUE(answer) << command << ": " << answer.error();
+  return answer ? *answer : json();
+}
+
+TEST(FileCommandsThroughTheDispatcher, a_session_over_a_real_tree) {
+  TempTree tree;
+  const std::string work = tree.folder("Work");
+
+  EXPECT_EQ(ok("fm_mkdir", {{"path", work + "/Docs"}}), json({{"path", work + "/Docs"}}));
+  EXPECT_EQ(ok("fm_new_file", {{"path", work + "/Docs/a.txt"}}),
+            json({{"path", work + "/Docs/a.txt"}}));
+  EXPECT_EQ(ok("fm_rename", {{"path", work + "/Docs/a.txt"}, {"name", "Notes.TXT"}}),
+            json({{"path", work + "/Docs/Notes.TXT"}}));
+  EXPECT_EQ(ok("fm_copy", {{"sources", {work + "/Docs"}}, {"dest", work}}), json({{"done", 1}}));
+  EXPECT_EQ(ok("fm_move", {{"sources", {work + "/Docs (2)/Notes.TXT"}}, {"dest", work}}),
+            json({{"done", 1}}));
+
+  const json listing = ok("fm_list", {{"path", work}});
+  EXPECT_EQ(listing.dump().rfind(R"({"entries":[{"created":)", 0), 0u) << listing.dump();
+  std::vector<std::string> names;
+  for (const json& entry : listing["entries"]) names.push_back(entry["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Docs", "Docs (2)", "Notes.TXT"}));
+  EXPECT_EQ(listing["parent"], tree.root());
+
+  const json found = ok("fm_search", {{"root", work}, {"query", "notes"}, {"limit", 1000}});
+  EXPECT_EQ(found["complete"], true);
+  EXPECT_EQ(found["entries"].size(), 2u);
+  EXPECT_EQ(ok("fm_props", {{"path", work}})["contains"],
+            json({{"bytes", 0}, {"dirs", 2}, {"files", 2}}));
+  EXPECT_EQ(ok("fm_preview", {{"path", work + "/Notes.TXT"}}),
+            json({{"kind", "text"}, {"text", ""}, {"truncated", false}}));
+  EXPECT_EQ(ok("fm_trash", {{"paths", {work + "/Docs (2)"}}}), json({{"done", 1}}));
+  EXPECT_FALSE(exists_no_follow(work + "/Docs (2)"));
+  EXPECT_EQ(ok("fm_roots", json::object())["sep"], "/");
+
+  const std::string record = tree.path("opened");
+  const std::string stand_in =
+      tree.file("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"" + record + ".part\"\nmv \"" + record +
+                                    ".part\" \"" + record + "\"\n");
+  ASSERT_EQ(chmod(stand_in.c_str(), 0755), 0);
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (tree.path("bin") + ":" + old_path).c_str(), 1);
+  EXPECT_EQ(ok("fm_open", {{"path", work + "/Notes.TXT"}}), json(nullptr));
+  setenv("PATH", old_path.c_str(), 1);
+  for (int i = 0; i < 200 && !exists_no_follow(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_text(record), work + "/Notes.TXT\n");
+}
+
+TEST(FileCommandsThroughTheDispatcher, failures_reach_the_page_as_plain_texts) {
+  TempTree tree;
+  const std::pair<std::string, json> calls[] = {
+      {"fm_list", {{"path", tree.path("missing")}}},
+      {"fm_props", {{"path", tree.path("missing")}}},
+      {"fm_rename", {{"path", tree.file("x")}, {"name", "a/b"}}},
+      {"fm_copy", {{"sources", {"/"}}, {"dest", tree.root()}}},
+  };
+  const std::string texts[] = {"No such file or directory (os error 2)", "not found",
+                               "invalid name", "bad source"};
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    const auto answer = dispatch(calls[i].first, calls[i].second);
+    ASSERT_FALSE(answer) << calls[i].first;
+    EXPECT_EQ(answer.error(), texts[i]);
+  }
+}
+
+}  // namespace
