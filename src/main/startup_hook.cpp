@@ -46,8 +46,8 @@ fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view 
 
 fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
   kelmo::update::register_download_slots(app);
-  // The system-monitor sampler and the terminal sessions belong to other
-  // builds: this one names the File Manager, and their families refuse.
+  // The system-monitor sampler belongs to the System Monitor build, which
+  // this program is not; the terminal state registers only in a Terminal build.
   kelmo::terminal::register_terminal_state(app);
 
   // Holds the event loop for at most the device-lock wait and two web
