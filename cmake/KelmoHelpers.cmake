@@ -16,5 +16,10 @@ function(kelmo_add_gtest name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${arg_ENV}")
+  # The variables go through `env` as the test's launcher: CTest's
+  # ENVIRONMENT property, handed through test discovery, keeps only the first.
+  if(arg_ENV)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${arg_ENV})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -217,9 +217,9 @@ void cp_r_20000_files(benchmark::State& state) {
 }  // namespace
 
 // Pairs run one after the other on the same, already warm tree.
-BENCHMARK(fm_list_100000)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
-BENCHMARK(fm_list_100000_as_text)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
-BENCHMARK(find_maxdepth_1_100000)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(fm_list_100000)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(fm_list_100000_as_text)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(find_maxdepth_1_100000)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 BENCHMARK(fm_search_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(find_iname_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(fm_props_400000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);

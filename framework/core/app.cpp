@@ -14,6 +14,14 @@ App::App(AppDescription description, std::unique_ptr<Backend> backend)
 App::~App() {
   // Tasks may still use windows and states; end them before anything else.
   runtime_.reset();
+  // States next: their threads (terminal readers, samplers) may still emit
+  // to windows, which must outlive them.
+  std::map<std::type_index, std::shared_ptr<void>> states;
+  {
+    std::lock_guard lock(mutex_);
+    states.swap(states_);
+  }
+  states.clear();
 }
 
 std::string App::missing_state_text(std::string_view command, std::string_view arg_name) {

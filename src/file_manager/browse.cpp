@@ -101,8 +101,11 @@ Result<nlohmann::json> list_folder(const std::string& path) {
   auto& records = entries.get_ref<nlohmann::json::array_t&>();
   records.reserve(order.size());
   for (const SortKey& key : order) records.push_back(to_json(std::move(key.entry->entry)));
-  return nlohmann::json{
-      {"entries", std::move(entries)}, {"parent", parent_of(path)}, {"path", utf8_lossy(path)}};
+  nlohmann::json listing(nlohmann::json::value_t::object);
+  listing["entries"] = std::move(entries);  // an initializer list would copy them
+  listing["parent"] = parent_of(path);
+  listing["path"] = utf8_lossy(path);
+  return listing;
 }
 
 nlohmann::json list_roots() {

@@ -66,7 +66,7 @@ std::optional<FileEntry> describe(const std::string& path) {
 }
 
 std::optional<nlohmann::json> entry_to_json(const std::string& path) {
-  if (auto entry = describe(path)) return to_json(*entry);
+  if (auto entry = describe(path)) return to_json(std::move(*entry));
   return std::nullopt;
 }
 

@@ -58,7 +58,12 @@ Result<nlohmann::json> preview_file(const std::string& path) {
     auto bytes = platform::read_up_to(path, media_size_limit + 1);
     if (!bytes) return std::unexpected(bytes.error());
     if (bytes->size() > media_size_limit) return kind_only("big");
-    return nlohmann::json{{"data", base64_encode(*bytes)}, {"kind", "media"}, {"mime", *mime}};
+    // Assigned, not listed: an initializer list would copy up to 16 MiB.
+    nlohmann::json media(nlohmann::json::value_t::object);
+    media["data"] = base64_encode(*bytes);
+    media["kind"] = "media";
+    media["mime"] = *mime;
+    return media;
   }
   const std::size_t wanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(facts->size, text_window));
@@ -66,8 +71,12 @@ Result<nlohmann::json> preview_file(const std::string& path) {
   if (!bytes) return std::unexpected(bytes.error());
   const std::string_view tested = std::string_view(*bytes).substr(0, zero_test_window);
   if (tested.find('\0') != std::string_view::npos) return kind_only("binary");
-  return nlohmann::json{
-      {"kind", "text"}, {"text", utf8_lossy(*bytes)}, {"truncated", bytes->size() < facts->size}};
+  const bool truncated = bytes->size() < facts->size;
+  nlohmann::json text(nlohmann::json::value_t::object);
+  text["kind"] = "text";
+  text["text"] = utf8_lossy(std::move(*bytes));
+  text["truncated"] = truncated;
+  return text;
 }
 
 }  // namespace kelmo::file_manager

@@ -1,5 +1,6 @@
 #include "src/file_manager/tree_walk.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "platform/file_facts.hpp"
@@ -55,7 +56,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
     if (found == limit) return false;
     if (lower_case(utf8_lossy(entry.name)).find(wanted) != std::string::npos) {
       if (auto record = describe(platform::join_path(folder_path, entry.name))) {
-        entries.push_back(to_json(*record));
+        entries.push_back(to_json(std::move(*record)));
         ++found;
       }
     }
@@ -63,14 +64,17 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
       pending.push_back(platform::join_path(folder_path, entry.name));
     return true;
   });
-  return nlohmann::json{{"complete", !cap_hit && found < limit}, {"entries", std::move(entries)}};
+  nlohmann::json result(nlohmann::json::value_t::object);
+  result["complete"] = !cap_hit && found < limit;
+  result["entries"] = std::move(entries);  // an initializer list would copy them
+  return result;
 }
 
 Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t entry_cap) {
   auto entry = entry_to_json(path);
   if (!entry) return std::unexpected(std::string(not_found_text));
   const auto followed = platform::examine(path, platform::Follow::yes);
-  if (!followed || !followed->folder) return *entry;
+  if (!followed || !followed->folder) return std::move(*entry);
   std::uint64_t bytes = 0, dirs = 0, files = 0;
   std::size_t counted = 0;
   walk_tree(path, [&](const std::string& folder_path, const platform::FolderReader& reader,
@@ -89,7 +93,7 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
     return true;
   });
   (*entry)["contains"] = {{"bytes", bytes}, {"dirs", dirs}, {"files", files}};
-  return *entry;
+  return std::move(*entry);
 }
 
 }  // namespace kelmo::file_manager

@@ -4,22 +4,14 @@
 
 #include "framework/core/app.hpp"
 #include "framework/core/args.hpp"
+#include "src/remote/remote_desktop.hpp"
 #include "src/remote/remote_gate.hpp"
 
 namespace kelmo::remote {
 namespace {
 
-fw::CommandResult past_the_arguments() {
-  FW_TRY_VOID(require_remote_desktop_app());
-  return fw::fail(std::string(remote_desktop_not_built_text));
-}
-
-fw::CommandResult set_password_task(const fw::Invoke& invoke) {
-  FW_TRY_VOID(fw::arg<std::string>(invoke, "password"));
-  return past_the_arguments();
-}
-
-// Runs `body` on the runtime and answers the call with its result.
+// Runs `body` on the runtime and answers the call with its result; the
+// body starts the engine or PowerShell and waits for it there.
 template <class Body>
 void spawn_task(fw::Invoke&& invoke, Body body) {
   fw::App* app = invoke.app;
@@ -27,18 +19,35 @@ void spawn_task(fw::Invoke&& invoke, Body body) {
       [invoke = std::move(invoke), body]() mutable { invoke.resolver.answer(body(invoke)); });
 }
 
+fw::CommandResult info_task(const fw::Invoke&) {
+  FW_TRY_VOID(require_remote_desktop_app());
+  return remote_desktop_info(engine_places_here());
+}
+
+fw::CommandResult start_task(const fw::Invoke&) {
+  FW_TRY_VOID(require_remote_desktop_app());
+  return start_engine_service(engine_places_here());
+}
+
+fw::CommandResult new_password_task(const fw::Invoke&) {
+  FW_TRY_VOID(require_remote_desktop_app());
+  return new_engine_password(engine_places_here());
+}
+
+fw::CommandResult set_password_task(const fw::Invoke& invoke) {
+  FW_TRY(password, fw::arg<std::string>(invoke, "password"));
+  FW_TRY_VOID(require_remote_desktop_app());
+  return set_engine_password(engine_places_here(), password);
+}
+
 }  // namespace
 
-void kelmo_rd_info(fw::Invoke&& invoke) {
-  spawn_task(std::move(invoke), [](const fw::Invoke&) { return past_the_arguments(); });
-}
+void kelmo_rd_info(fw::Invoke&& invoke) { spawn_task(std::move(invoke), info_task); }
 
-void kelmo_rd_start(fw::Invoke&& invoke) {
-  spawn_task(std::move(invoke), [](const fw::Invoke&) { return past_the_arguments(); });
-}
+void kelmo_rd_start(fw::Invoke&& invoke) { spawn_task(std::move(invoke), start_task); }
 
 void kelmo_rd_new_password(fw::Invoke&& invoke) {
-  spawn_task(std::move(invoke), [](const fw::Invoke&) { return past_the_arguments(); });
+  spawn_task(std::move(invoke), new_password_task);
 }
 
 void kelmo_rd_set_password(fw::Invoke&& invoke) {

@@ -10,10 +10,6 @@ namespace kelmo::remote {
 
 inline constexpr std::string_view remote_desktop_app_marker = "app/remote-desktop";
 inline constexpr std::string_view not_remote_desktop_app_text = "not the remote-desktop app";
-// Answered past the gate by a build that names the Remote Desktop app but
-// carries no engine control.
-inline constexpr std::string_view remote_desktop_not_built_text =
-    "remote desktop is not part of this build";
 
 // Passes when `panel_url` names the Remote Desktop app.
 fw::Result<void> require_remote_desktop_app_for(std::string_view panel_url);

@@ -11,10 +11,6 @@ namespace kelmo::terminal {
 inline constexpr std::string_view terminal_app_marker = "app/terminal";
 inline constexpr std::string_view not_terminal_app_text =
     "terminal commands are only available in the Terminal app";
-// Answered past the gate by a build that names the Terminal app but carries
-// no pseudo-terminal sessions.
-inline constexpr std::string_view terminal_not_built_text =
-    "terminal sessions are not part of this build";
 
 // Passes when `panel_url` names the Terminal app.
 fw::Result<void> require_terminal_app_for(std::string_view panel_url);

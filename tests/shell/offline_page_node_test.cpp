@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/process.hpp"
 #include "src/main/offline_page.hpp"
 
@@ -29,7 +31,8 @@ TEST(OfflinePageScript, retries_the_exact_start_address_now_and_every_ten_second
       "https://app.kelmo.io/a?x=&amp;&lt;\"'<>&quot;",
       "https://app.kelmo.io/\\\"+alert(1)+\"\n\u2028</script>",
   };
-  const auto file = std::filesystem::temp_directory_path() / "kelmo-offline-check.js";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("kelmo-offline-check-" + std::to_string(getpid()) + ".js");
   for (const std::string& address : addresses) {
     {
       std::ofstream out(file);

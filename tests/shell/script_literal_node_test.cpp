@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/process.hpp"
 #include "src/main/script_literal.hpp"
 
@@ -37,7 +39,8 @@ TEST(ScriptLiteralInNode, evaluates_back_to_the_exact_text) {
       "https://app.kelmo.io/\u06a9\u0644\u0645\u0648/\U0001F4E1",
       "`${alert(1)}`</script>",
   };
-  const auto script = std::filesystem::temp_directory_path() / "kelmo-literal-check.js";
+  const auto script = std::filesystem::temp_directory_path() /
+                      ("kelmo-literal-check-" + std::to_string(getpid()) + ".js");
   for (const std::string& text : texts) {
     {
       std::ofstream out(script);

@@ -1,0 +1,82 @@
+// The pty_* commands in this build: arguments first, then the gate, which
+// refuses, so the terminal state is never reached; and the start-up
+// registration, which only a Terminal build makes.
+#include <gtest/gtest.h>
+
+#include "framework/core/headless.hpp"
+#include "manifest/generated_context.hpp"
+#include "src/terminal/terminal_commands.hpp"
+#include "src/terminal/terminal_state.hpp"
+
+namespace {
+
+using namespace kelmo::terminal;
+
+constexpr const char* refusal = "terminal commands are only available in the Terminal app";
+
+class TerminalCommands : public ::testing::Test {
+ protected:
+  TerminalCommands()
+      : app_(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>()) {}
+
+  fw::Invoke call(const char* command, nlohmann::json args) {
+    fw::Invoke invoke;
+    invoke.command = command;
+    invoke.args = std::move(args);
+    invoke.window_label = "main";
+    invoke.app = &app_;
+    return invoke;
+  }
+
+  fw::App app_;
+};
+
+TEST_F(TerminalCommands, refuse_with_the_gate_even_when_the_state_is_registered) {
+  ASSERT_TRUE(register_terminal_state_for(app_, "https://app.kelmo.io/app/terminal"));
+  EXPECT_EQ(pty_spawn(call("pty_spawn", {{"shell", "/bin/sh"}})).error(), refusal);
+  EXPECT_EQ(pty_write(call("pty_write", {{"id", 1}, {"data", "x"}})).error(), refusal);
+  EXPECT_EQ(pty_resize(call("pty_resize", {{"id", 1}, {"cols", 80}, {"rows", 24}})).error(),
+            refusal);
+  EXPECT_EQ(pty_kill(call("pty_kill", {{"id", 1}})).error(), refusal);
+  EXPECT_EQ(pty_shells(call("pty_shells", nlohmann::json::object())).error(), refusal);
+  EXPECT_EQ(app_.try_state<TerminalState>()->next_id, 0u);
+}
+
+TEST_F(TerminalCommands, read_their_arguments_before_the_gate) {
+  for (auto [command, args] : std::vector<std::pair<const char*, nlohmann::json>>{
+           {"pty_spawn", {{"cols", "wide"}}},
+           {"pty_spawn", {{"rows", 70000}}},
+           {"pty_write", {{"id", 1}}},
+           {"pty_resize", {{"id", -1}, {"cols", 80}, {"rows", 24}}},
+           {"pty_kill", nlohmann::json::object()}}) {
+    const fw::Invoke invoke = call(command, args);
+    const std::string command_name = command;
+    fw::CommandResult answer = command_name == "pty_spawn"    ? pty_spawn(invoke)
+                               : command_name == "pty_write"  ? pty_write(invoke)
+                               : command_name == "pty_resize" ? pty_resize(invoke)
+                                                              : pty_kill(invoke);
+    ASSERT_FALSE(answer) << command;
+    EXPECT_NE(answer.error(), refusal) << command;
+    EXPECT_NE(answer.error().find(command), std::string::npos) << answer.error();
+  }
+}
+
+TEST_F(TerminalCommands, null_optional_arguments_count_as_absent) {
+  EXPECT_EQ(pty_spawn(call("pty_spawn", {{"shell", nullptr}, {"cols", nullptr}})).error(), refusal);
+}
+
+TEST_F(TerminalCommands, the_state_is_registered_only_for_the_terminal_app) {
+  EXPECT_FALSE(register_terminal_state(app_));
+  EXPECT_FALSE(register_terminal_state_for(app_, "https://app.kelmo.io/app/file-manager"));
+  EXPECT_EQ(app_.try_state<TerminalState>(), nullptr);
+
+  ASSERT_TRUE(register_terminal_state_for(app_, "https://app.kelmo.io/app/terminal"));
+  const auto first = app_.try_state<TerminalState>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->sessions.empty());
+  EXPECT_EQ(first->next_id, 0u);
+  EXPECT_FALSE(register_terminal_state_for(app_, "https://app.kelmo.io/app/terminal"));
+  EXPECT_EQ(app_.try_state<TerminalState>(), first);
+}
+
+}  // namespace
