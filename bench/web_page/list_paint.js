@@ -7,6 +7,8 @@
 //
 //   xvfb-run -a node bench/web_page/list_paint.js [--shots DIR]
 //
+// BENCH_SIZES (for instance 1000,20000) chooses the folder sizes.
+//
 // With --shots it also saves screenshots of a small folder in the light and
 // dark palettes and in the right-to-left layout.
 'use strict';
@@ -14,14 +16,12 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const { Builder, Capabilities } = require('selenium-webdriver');
+const { startSession, listFigures, FIGURES_HEADER } = require('./webkit_session.js');
 const { documentHtml } = require('../../tests/web_page/page_fixture.js');
 
 const ASSETS = path.join(__dirname, '../../web/assets');
 const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const PORT = 4400 + Math.floor(Math.random() * 500);
 
 // Installed before any page script: the shell's page API over a folder of
 // N generated entries (N from the address's #fragment).
@@ -73,73 +73,26 @@ function preparePage() {
   return dir;
 }
 
-// Scrolls the list for two seconds by `step` pixels a frame (0: by a
-// screenful, as when the scroll bar is dragged fast) and reports the frame
-// intervals.
-const SCROLL_SCRIPT = `
-const done = arguments[arguments.length - 1];
-const main = document.getElementById('main');
-const step = arguments[0] || main.clientHeight * 0.9;
-const gaps = [];
-let last = performance.now();
-const until = last + 2000;
-function frame(now) {
-  gaps.push(now - last);
-  last = now;
-  main.scrollTop += step;
-  if (main.scrollTop + main.clientHeight >= main.scrollHeight - 2) main.scrollTop = 0;
-  if (now < until) requestAnimationFrame(frame);
-  else done(gaps.slice(1));
-}
-requestAnimationFrame(frame);`;
-
-// Time of one key press until the next frame has been painted.
-const KEY_SCRIPT = `
-const done = arguments[arguments.length - 1];
-const [key, ctrl] = [arguments[0], arguments[1]];
-const t0 = performance.now();
-document.getElementById('main').focus();
-document.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey: ctrl, bubbles: true, cancelable: true }));
-requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));`;
-
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const percentile = (list, p) => list.slice().sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(list.length * p))];
 
 async function main() {
   const shotsAt = process.argv.indexOf('--shots');
   const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
   const dir = preparePage();
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${PORT}`], { stdio: 'ignore' });
-  await wait(700);
-  const caps = new Capabilities();
-  caps.set('browserName', 'MiniBrowser');
-  caps.set('webkitgtk:browserOptions', { binary: MINIBROWSER, args: ['--automation'] });
-  const driver = await new Builder().usingServer(`http://127.0.0.1:${PORT}`).withCapabilities(caps).build();
+  const { driver, stop } = await startSession({ browserName: 'MiniBrowser', binary: MINIBROWSER, args: ['--automation'] });
   try {
     await driver.manage().window().setRect({ width: 1280, height: 800 });
     const url = `file://${dir}/index.html`;
-    console.log('entries   answer->painted   rows in document   frame mean / p95 / max: wheel (96 px a frame)   '
-      + 'fast drag (a screen a frame)   Ctrl+A   End');
-    for (const n of (process.env.BENCH_SIZES || "1000,20000,100000").split(",").filter(Boolean).map(Number)) {
+    console.log(`entries   answer->painted   ${FIGURES_HEADER}`);
+    for (const n of (process.env.BENCH_SIZES || '1000,20000,100000').split(',').filter(Boolean).map(Number)) {
       await driver.get(`${url}#0`);
       await driver.executeScript('localStorage.clear()');
       await driver.get('about:blank');
       await driver.get(`${url}#${n}`);
       await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 30000);
       const bench = await driver.executeScript('return window.__bench');
-      const drawn = await driver.executeScript("return document.querySelectorAll('#list .row').length");
-      const frames = async (step) => {
-        const gaps = await driver.executeAsyncScript(SCROLL_SCRIPT, step);
-        const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
-        return `${mean.toFixed(1)} / ${percentile(gaps, 0.95).toFixed(1)} / ${Math.max(...gaps).toFixed(1)} ms`;
-      };
-      const wheel = await frames(96);
-      const drag = await frames(0);
-      const selectAll = await driver.executeAsyncScript(KEY_SCRIPT, 'a', true);
-      const end = await driver.executeAsyncScript(KEY_SCRIPT, 'End', false);
       console.log(`${String(n).padStart(7)}   ${(bench.paintedAt - bench.answeredAt).toFixed(0).padStart(10)} ms   `
-        + `${String(drawn).padStart(16)}   ${wheel.padStart(42)}   ${drag.padStart(28)}   `
-        + `${selectAll.toFixed(0).padStart(4)} ms   ${end.toFixed(0)} ms`);
+        + `${await listFigures(driver)}`);
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
@@ -161,8 +114,7 @@ async function main() {
       console.log(`screenshots in ${shots}`);
     }
   } finally {
-    await driver.quit().catch(() => {});
-    driverProcess.kill();
+    await stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }

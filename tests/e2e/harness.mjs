@@ -101,8 +101,9 @@ async function startDriver(env) {
 }
 
 // Starts everything and opens a session on `binary` (extra `args` after the
-// automation switch). Answers { driver, env, close }.
-export async function launch({ binary, args = [], env: extraEnv = {} }) {
+// automation switch; further session `capabilities`, such as a proxy or
+// acceptInsecureCerts). Answers { driver, env, close }.
+export async function launch({ binary, args = [], env: extraEnv = {}, capabilities = {} }) {
   const home = mkdtempSync(join(tmpdir(), "kelmo-e2e-"));
   const env = {
     ...process.env,
@@ -135,6 +136,7 @@ export async function launch({ binary, args = [], env: extraEnv = {} }) {
     const driver = await new Builder()
       .usingServer(url)
       .withCapabilities({
+        ...capabilities,
         browserName,
         "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
       })

@@ -579,3 +579,47 @@ test('mouse back and forward buttons, the background menu and paste into a selec
   await p.settle();
   assert.deepEqual(p.sent('fm_copy')[0].args, { sources: [`${HOME}/notes.txt`], dest: `${HOME}/Music` });
 });
+
+test('names are shown as text, never as markup', async () => {
+  const evil = '<img src=x onerror="window.__hit=1">.txt';
+  const tree = baseTree();
+  tree[HOME] = [entry(`${HOME}/${evil}`), folder(`${HOME}/"><b>x`)];
+  const p = makePage({ tree });
+  await p.ready;
+  assert.deepEqual(p.rowNames().sort(), ['"><b>x', evil].sort());
+  assert.equal(p.doc.querySelector('#list img'), null);
+  p.clickRow(evil);
+  assert.equal(p.$('#preview .pv-title').textContent, evil);
+  assert.equal(p.doc.querySelector('#preview img'), null);
+  assert.equal(p.rows().find((r) => r.textContent.includes('onerror')).title, `${HOME}/${evil}`);
+});
+
+test('a storage that refuses every access leaves the defaults and drops the writes', async () => {
+  const p = makePage({ tree: baseTree(), start: false });
+  const broken = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('full'); } };
+  Object.defineProperty(p.win, 'localStorage', { get: () => broken });
+  const page = KelmoFM.createFileManager(p.win, (command, args) => {
+    p.calls.push({ command, args });
+    if (command === 'fm_roots') return Promise.resolve({ places: [{ id: 'home', path: HOME }], drives: [], sep: '/' });
+    if (command === 'fm_list') return Promise.resolve({ path: HOME, parent: '/home', entries: baseTree()[HOME] });
+    return Promise.resolve(null);
+  }, p.clock);
+  await page.start();
+  await p.settle();
+  assert.equal(page.state.view, 'details');
+  assert.deepEqual(page.state.sort, ['name', 1]);
+  assert.equal(page.state.path, HOME);
+  p.click(p.$('#cmdbar button[data-cmd="hidden"]'));
+  assert.equal(page.state.showHidden, true);
+});
+
+test('stored choices are read at start; a stored language outside the three shows English', async () => {
+  const p = makePage({ tree: baseTree(), storage: { lang: 'xx', view: 'icons', sort: ['size', -1], hidden: true, preview: false } });
+  await p.ready;
+  assert.equal(p.doc.documentElement.lang, 'xx');
+  assert.equal(p.doc.documentElement.dir, 'ltr');
+  assert.equal(p.status(), '5 items');
+  assert.ok(p.$('#main').classList.contains('grid'));
+  assert.equal(p.$('#preview').hidden, true);
+  assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'report.final.pdf', '.bashrc', 'notes.txt']);
+});

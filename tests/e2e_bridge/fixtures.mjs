@@ -1,0 +1,119 @@
+// What the bridge's end-to-end tests share: the platform's names from the
+// build, stand-in programs first on PATH, a recorder that pages of the
+// stand-in platform web carry, and the program launched against that web.
+import assert from "node:assert/strict";
+import { chmodSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launch, until } from "../e2e/harness.mjs";
+import { makeCertificate, startPlatformWeb } from "./platform_web.mjs";
+
+export const binary = process.env.KELMO_PROGRAM;
+export const domain = process.env.KELMO_PLATFORM_DOMAIN;
+export const appHost = process.env.KELMO_APP_HOST;
+
+// Writes an executable shell script `name` into `folder`.
+export function standIn(folder, name, body) {
+  const file = join(folder, name);
+  writeFileSync(file, "#!/bin/sh\n" + body);
+  chmodSync(file, 0o755);
+  return file;
+}
+
+// Runs in a page before its own scripts: records, in window.__kelmoCalls,
+// every command the page's documents send to the shell (the framework's page
+// objects send each call as a "__shell:call" DOM event and get the answer as
+// a "__shell:reply" one) and, in window.__kelmoMessages, every window
+// message. Chunk data is recorded as its byte count.
+export const recorder = `<script>
+(function () {
+  const calls = (window.__kelmoCalls = []);
+  const byId = new Map();
+  const byteCount = (text) => (text.length / 4) * 3 - (text.match(/=*$/)[0].length);
+  addEventListener("__shell:call", (event) => {
+    const [id, cmd, args] = String(event.detail).split("\\n");
+    if (byId.has(id)) return; // a call queued before the bridge listened is sent again
+    const parsed = JSON.parse(args);
+    if (parsed && typeof parsed.data === "string") parsed.data = byteCount(parsed.data);
+    const call = { cmd: JSON.parse(cmd), args: parsed };
+    byId.set(id, call);
+    calls.push(call);
+  }, true);
+  addEventListener("__shell:reply", (event) => {
+    const answer = JSON.parse(event.detail);
+    const call = byId.get(String(answer.id));
+    if (call) call.answer = "err" in answer ? { err: answer.err } : { ok: answer.ok };
+  }, true);
+  window.__kelmoMessages = [];
+  addEventListener("message", (event) => window.__kelmoMessages.push(event.data));
+})();
+</script>`;
+
+export function page(title, body = "") {
+  return `<!doctype html><meta charset="utf-8"><title>${title}</title>${recorder}${body}`;
+}
+
+// The recorded calls of the current document once a call of `cmd` has its answer.
+export function answered(driver, cmd) {
+  return until(
+    driver,
+    "the answer to " + cmd,
+    `const calls = window.__kelmoCalls;
+     return calls && calls.some((c) => c.cmd === arguments[0] && c.answer) ? calls : null;`,
+    cmd,
+  );
+}
+
+// Starts the stand-in platform web (requests go to `handler`) and the
+// program against it, with `bin` first on PATH and a private TMPDIR.
+// Answers { driver, web, tmp, close }.
+export async function launchAgainstPlatformWeb(handler, bin) {
+  assert.ok(binary, "KELMO_PROGRAM names the program");
+  assert.ok(domain && appHost, "KELMO_PLATFORM_DOMAIN and KELMO_APP_HOST name the platform");
+  const work = mkdtempSync(join(tmpdir(), "kelmo-e2e-bridge-"));
+  const tmp = join(work, "tmp");
+  mkdirSync(tmp);
+  const web = await startPlatformWeb(makeCertificate(work, domain), handler);
+  const proxy = "http://" + web.proxy;
+  let app;
+  try {
+    app = await launch({
+      binary,
+      env: {
+        KELMO_SHARED_SIGNIN: "0",
+        PATH: bin + ":" + process.env.PATH,
+        TMPDIR: tmp,
+        // Every https request of the program goes to the stand-in web; the
+        // driver's own connection to the program stays direct.
+        https_proxy: proxy,
+        HTTPS_PROXY: proxy,
+        http_proxy: null,
+        HTTP_PROXY: null,
+        all_proxy: null,
+        ALL_PROXY: null,
+        no_proxy: "127.0.0.1,localhost",
+        NO_PROXY: "127.0.0.1,localhost",
+        // No desktop's own proxy settings.
+        XDG_CURRENT_DESKTOP: null,
+        DESKTOP_SESSION: null,
+      },
+      // The stand-in web's certificate is its own.
+      capabilities: { acceptInsecureCerts: true },
+    });
+  } catch (error) {
+    web.close();
+    rmSync(work, { recursive: true, force: true });
+    throw error;
+  }
+  await app.driver.manage().setTimeouts({ script: 30000 });
+  return {
+    driver: app.driver,
+    web,
+    tmp,
+    async close() {
+      await app.close();
+      web.close();
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
+}

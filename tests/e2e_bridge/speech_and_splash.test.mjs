@@ -1,0 +1,142 @@
+// The page bridge script in the real program: the splash hand-over of the
+// main window's page, and the speech bridge answering a panel page's
+// messages through stand-in which and spd-say programs first on PATH.
+// Pages come from a stand-in platform web (see platform_web.mjs).
+import assert from "node:assert/strict";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { invoke, until, waitFor } from "../e2e/harness.mjs";
+import { answered, appHost, launchAgainstPlatformWeb, page, standIn } from "./fixtures.mjs";
+
+const opts = { timeout: 60000 };
+let bin;
+let speechLog;
+let session;
+let driver;
+let mainWindow;
+
+before(async () => {
+  bin = mkdtempSync(join(tmpdir(), "kelmo-e2e-bridge-bin-"));
+  speechLog = join(bin, "spd-say.log");
+  // Speech is there: which finds spd-say, which records each call as one
+  // line of bracketed arguments.
+  standIn(bin, "which", `[ "$1" = spd-say ] && { echo '${bin}/spd-say'; exit 0; }\nexit 1\n`);
+  standIn(bin, "spd-say", `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${speechLog}'\n`);
+  session = await launchAgainstPlatformWeb((request, response) => {
+    const framed = request.url.endsWith("/framed");
+    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+    response.end(page("bridge check", framed ? '<iframe src="/app/bridge-check/child"></iframe>' : ""));
+  }, bin);
+  driver = session.driver;
+  mainWindow = await driver.getWindowHandle();
+});
+
+after(async () => {
+  await session?.close();
+  if (bin) rmSync(bin, { recursive: true, force: true });
+});
+
+const isReady = (call) => call.cmd === "kelmo_app_ready";
+
+test("the main window's page reports ready from its top frame, once", opts, async () => {
+  await driver.get(`https://${appHost}/app/bridge-check/framed`);
+  const calls = await answered(driver, "kelmo_app_ready");
+  // The page does not call it itself: this is the bridge's hand-over,
+  // admitted on the main window's own page.
+  assert.deepEqual(calls.filter(isReady), [{ cmd: "kelmo_app_ready", args: {}, answer: { ok: null } }]);
+  // The child frame loaded before its parent, so its hand-over would have
+  // come first; it sends none.
+  const child = await driver.executeScript("return window.frames[0].__kelmoCalls");
+  assert.ok(Array.isArray(child), "the child frame's recorder ran");
+  assert.deepEqual(child.filter(isReady), []);
+});
+
+// Opens a panel window on a page of the app host and switches to it.
+async function openPanel(path, label) {
+  await driver.switchTo().window(mainWindow);
+  const known = new Set(await driver.getAllWindowHandles());
+  const args = { url: `https://${appHost}${path}` };
+  if (label) args.label = label;
+  assert.deepEqual(await invoke(driver, "kelmo_open_window", args), { ok: null });
+  let handle;
+  await waitFor("the panel window", async () => {
+    handle = (await driver.getAllWindowHandles()).find((h) => !known.has(h));
+    return Boolean(handle);
+  });
+  await driver.switchTo().window(handle);
+  await until(
+    driver,
+    "the panel page",
+    "return document.title === 'bridge check' && document.readyState === 'complete'",
+  );
+}
+
+// Posts a message the way a panel does: to its parent, which for the top
+// frame of a window is the window itself.
+function postToParent(message) {
+  return driver.executeScript("window.parent.postMessage(arguments[0], '*')", message);
+}
+
+function messagesOf(type) {
+  return driver.executeScript(
+    "return window.__kelmoMessages.filter((m) => m && m.type === arguments[0])",
+    type,
+  );
+}
+
+// Waits until the current document holds `count` messages of `type`.
+function messagesArrive(type, count = 1) {
+  return waitFor(count + " " + type, async () => (await messagesOf(type)).length === count);
+}
+
+test("a panel page gets a pong and speaks through spd-say; its ready call is refused", opts, async () => {
+  await openPanel("/app/bridge-check", "kelmo-battle-speech");
+  await postToParent({ type: "kelmo.tts.ping" });
+  await messagesArrive("kelmo.tts.pong");
+  await postToParent({ type: "kelmo.tts.ping" });
+  await messagesArrive("kelmo.tts.pong", 2);
+  // Availability is asked of the shell once per document.
+  const calls = await answered(driver, "tts_available");
+  assert.deepEqual(calls.filter((c) => c.cmd === "tts_available"), [
+    { cmd: "tts_available", args: {}, answer: { ok: true } },
+  ]);
+
+  // The text is trimmed; the language defaults to Persian, the rate 1.5
+  // becomes spd-say's +50. Each speak first stops what is being said.
+  await postToParent({ type: "kelmo.tts.speak", text: "  salam donya \n", rate: 1.5 });
+  const spoken = "[-C]\n[-r][50][-l][fa][--][salam donya]\n";
+  await waitFor("spd-say to speak", () => readSpeechLog() === spoken);
+  await postToParent({ type: "kelmo.tts.stop" });
+  await waitFor("spd-say to stop", () => readSpeechLog() === spoken + "[-C]\n");
+
+  // The splash hand-over runs in a panel window too; the shell refuses it
+  // there and the page carries on.
+  const panelCalls = await answered(driver, "kelmo_app_ready");
+  assert.deepEqual(panelCalls.filter(isReady), [
+    { cmd: "kelmo_app_ready", args: {}, answer: { err: "ready: not the application's own page" } },
+  ]);
+});
+
+function readSpeechLog() {
+  try {
+    return readFileSync(speechLog, "utf8");
+  } catch {
+    return "";
+  }
+}
+
+test("a panel window of the default label is refused speech and gets no pong", opts, async () => {
+  await openPanel("/app/bridge-check");
+  await postToParent({ type: "kelmo.tts.ping" });
+  const calls = await answered(driver, "tts_available");
+  assert.deepEqual(calls.filter((c) => c.cmd === "tts_available"), [
+    { cmd: "tts_available", args: {}, answer: { err: "Command tts_available not allowed by ACL" } },
+  ]);
+  // A pong would be posted as soon as the answer came: a marker posted
+  // after it arrives after any pong.
+  await postToParent({ type: "e2e.marker" });
+  await messagesArrive("e2e.marker");
+  assert.deepEqual(await messagesOf("kelmo.tts.pong"), []);
+});
