@@ -86,6 +86,9 @@ function serve(request, response) {
       .then(() => waitFor("the shell to hold a first chunk", () => shellHolds(2 * MiB)))
       .then(() => sendInPieces(response, installer.subarray(first)))
       .then(() => response.end(), () => response.destroy());
+  } else if (path.startsWith("/empty/")) {
+    response.writeHead(200, downloadHeaders(request, 0));
+    response.end();
   } else if (path.startsWith("/slow/")) {
     // A first megabyte, then nothing until the page gives up.
     response.writeHead(200, downloadHeaders(request, installer.length));
@@ -281,7 +284,7 @@ test("a cancel during the download stops it and drops the shell's file", opts, a
   await waitFor("the server to see the download end", () => aborted.includes("/slow/kelmo-paint.exe"));
 });
 
-test("installs the bridge refuses never reach cmd", opts, async () => {
+test("installs that the bridge or the shell refuse never reach cmd", opts, async () => {
   const cases = [
     ...[`http://dl.${domain}/x.exe`, `https://dl.${domain}:8443/x.exe`, `https://u@dl.${domain}/x.exe`].map(
       (url) => ({ url, states: ["failed"], reason: "not a Kelmo address", commands: [] }),
@@ -291,6 +294,13 @@ test("installs the bridge refuses never reach cmd", opts, async () => {
       states: ["downloading", "failed"],
       reason: "download 404",
       commands: ["kelmo_fendal_cancel"],
+    },
+    // Nothing to install: the shell refuses, and its text is the reason.
+    {
+      url: "/empty/x.exe",
+      states: ["downloading", "verifying", "installing", "failed"],
+      reason: "incomplete download",
+      commands: ["kelmo_fendal_begin", "kelmo_fendal_install", "kelmo_fendal_cancel"],
     },
   ];
   for (const [index, entry] of cases.entries()) {
@@ -308,4 +318,52 @@ test("installs the bridge refuses never reach cmd", opts, async () => {
     );
     assert.deepEqual(cmdRuns(), [], entry.url);
   }
+});
+
+// Waits for the store reply `op` that echoes `id`.
+function replyTo(op, id) {
+  return until(
+    driver,
+    "the " + op + " reply " + id,
+    `return window.__kelmoMessages.find(
+       (m) => m && m.kelmoFendalReply === 1 && m.op === arguments[0] && m.id === arguments[1]);`,
+    op,
+    id,
+  );
+}
+
+test("the store page lists the installed programs and launches one", opts, async () => {
+  // An installed program's folder, with its uninstaller first by name.
+  const folder = join(bin, "Kelmo Note");
+  mkdirSync(folder);
+  writeFileSync(join(folder, "unins000.exe"), "");
+  writeFileSync(join(folder, "KelmoNote.exe"), "");
+  // PowerShell writes one object, not an array, after a byte-order mark;
+  // without an install location the icon's folder stands in.
+  const entry = {
+    key: "KelmoNote",
+    name: "Kelmo Note",
+    version: "1.2",
+    location: "",
+    icon: `"${folder}/KelmoNote.exe",0`,
+  };
+  writeFileSync(join(bin, "installed.json"), "\uFEFF" + JSON.stringify(entry) + "\r\n");
+  standIn(bin, "powershell", `cat '${join(bin, "installed.json")}'\n`);
+  const launched = join(bin, "explorer.log");
+  standIn(bin, "explorer.exe", `printf '%s\\n' "$@" >> '${launched}'\n`);
+
+  await post({ op: "installed", id: 7 });
+  const listing = await replyTo("installed", 7);
+  assert.deepEqual(listing.apps, [{ ...entry, location: folder }]);
+
+  await post({ op: "launch", id: 8, path: listing.apps[0].location });
+  assert.deepEqual(await replyTo("launched", 8), { kelmoFendalReply: 1, op: "launched", id: 8 });
+  const started = join(folder, "KelmoNote.exe") + "\n";
+  await waitFor(
+    "explorer.exe to start the program",
+    () => existsSync(launched) && readFileSync(launched, "utf8") === started,
+  );
+
+  await post({ op: "launch", id: 9, path: "/etc" });
+  assert.equal((await replyTo("launched", 9)).error, "not a Kelmo program");
 });
