@@ -159,6 +159,19 @@ function post(message) {
   });
 }
 
+// The replies for `key` once one of them is a final state.
+function finalReplies(key) {
+  return until(
+    driver,
+    "the final state of " + key,
+    `const final = ["installed", "failed", "cancelled"];
+     const mine = window.__kelmoMessages.filter(
+       (m) => m && m.kelmoFendalReply === 1 && m.key === arguments[0]);
+     return mine.some((m) => m.op === "state" && final.includes(m.state)) ? mine : null;`,
+    key,
+  );
+}
+
 // Starts an install and waits for its final state. Answers the replies the
 // page got for that key and the commands the bridge sent meanwhile.
 async function install(message, whileRunning = async () => {}) {
@@ -166,15 +179,7 @@ async function install(message, whileRunning = async () => {}) {
   const firstCall = await driver.executeScript("return window.__kelmoCalls.length");
   await post({ op: "install", ...message });
   await whileRunning();
-  const replies = await until(
-    driver,
-    "the final state of " + message.key,
-    `const final = ["installed", "failed", "cancelled"];
-     const mine = window.__kelmoMessages.filter(
-       (m) => m && m.kelmoFendalReply === 1 && m.key === arguments[0]);
-     return mine.some((m) => m.op === "state" && final.includes(m.state)) ? mine : null;`,
-    message.key,
-  );
+  const replies = await finalReplies(message.key);
   const calls = await driver.executeScript("return window.__kelmoCalls.slice(arguments[0])", firstCall);
   const states = replies
     .filter((m) => m.op === "state")
@@ -282,6 +287,45 @@ test("a cancel during the download stops it and drops the shell's file", opts, a
   assert.deepEqual(cmdRuns(), []);
   assert.equal(existsSync(file), false, "the cancelled download is deleted");
   await waitFor("the server to see the download end", () => aborted.includes("/slow/kelmo-paint.exe"));
+});
+
+test("a second install waits for the first, dropped before the second begins", opts, async () => {
+  writeFileSync(join(bin, "exit-code"), "0");
+  const first = join(fendalFolder, "kelmo-draw.exe");
+  const second = join(fendalFolder, "kelmo-chat.exe");
+  const firstCall = await driver.executeScript("return window.__kelmoCalls.length");
+  const { states } = await install({ key: "kelmo-draw", url: "/slow/kelmo-draw.exe" }, async () => {
+    await waitFor("the first download's file", () => existsSync(first));
+    // Queued behind the first, then the first is cancelled.
+    await post({ op: "install", key: "kelmo-chat", url: "/files/kelmo-chat.exe" });
+    await post({ op: "cancel", key: "kelmo-draw" });
+  });
+  assert.deepEqual(
+    states.map((s) => s.state),
+    ["downloading", "cancelled"],
+  );
+  const replies = await finalReplies("kelmo-chat");
+  assert.deepEqual(
+    replies.filter((m) => m.op === "state").map((m) => m.state),
+    ["downloading", "verifying", "installing", "installed"],
+  );
+  // The shell saw one download at a time: the first dropped, then the second.
+  const commands = await driver.executeScript(
+    `return window.__kelmoCalls.slice(arguments[0]).map((c) => c.cmd)
+       .filter((c) => c !== "kelmo_fendal_chunk");`,
+    firstCall,
+  );
+  assert.deepEqual(commands, [
+    "kelmo_fendal_begin",
+    "kelmo_fendal_cancel",
+    "kelmo_fendal_begin",
+    "kelmo_fendal_install",
+  ]);
+  assert.deepEqual(cmdRuns(), [
+    { args: ["/C", "start", "", "/wait", second, "/S"], handed: sha256(installer) },
+  ]);
+  assert.equal(existsSync(first), false);
+  assert.equal(existsSync(second), false);
 });
 
 test("installs that the bridge or the shell refuse never reach cmd", opts, async () => {
