@@ -4,7 +4,7 @@
 async function measure(call, report) {
   const sequential = 10000;
   const concurrent = 1000;
-  const rounds = 3;
+  const rounds = 1;
   for (let i = 0; i < 200; ++i) await call(); // warm-up
   let best = { sequentialMs: Infinity, concurrentMs: Infinity };
   for (let round = 0; round < rounds; ++round) {

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -23,12 +24,46 @@ namespace {
 
 using nlohmann::json;
 
+// The two peers take turns, `passes` times each, so that a busy machine
+// weighs on both alike; each keeps its best figures.
+constexpr int passes = 3;
+
 struct Figures {
   json raw;
   json framework;
 };
 
 Figures figures;
+int passes_done = 0;
+WebKitWebView* raw_view = nullptr;
+std::shared_ptr<fw::Window> framework_window;
+
+void keep_best(json& best, const json& got) {
+  if (best.is_null()) {
+    best = got;
+    return;
+  }
+  for (const char* key : {"sequentialMs", "concurrentMs"})
+    best[key] = std::min(best[key].get<double>(), got[key].get<double>());
+}
+
+void run_framework_pass(fw::App& app) {
+  if (framework_window) {
+    framework_window->navigate("app://localhost/index.html");
+    return;
+  }
+  fw::WindowOptions options;
+  options.label = "main";
+  options.url = "app://localhost/index.html";
+  options.title = "framework";
+  auto window = app.create_window(options);
+  if (!window) {
+    std::fprintf(stderr, "cannot open the framework's window: %s\n", window.error().c_str());
+    app.request_exit(1);
+    return;
+  }
+  framework_window = *window;
+}
 
 class BenchPages final : public fw::AssetProvider {
  public:
@@ -69,22 +104,22 @@ void print_figures() {
               fw["concurrentMs"].get<double>() / raw["concurrentMs"].get<double>());
 }
 
+void load_raw_page() {
+  const std::string page =
+      BenchPages::page_html("() => window.webkit.messageHandlers.raw.postMessage(null)",
+                            "(r) => window.webkit.messageHandlers.raw.postMessage(r)");
+  webkit_web_view_load_html(raw_view, page.c_str(), "http://localhost/");
+}
+
 // The peer: a bare webview whose page calls a main-world message handler
 // that answers null at once.
 gboolean raw_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                      gpointer app) {
   if (jsc_value_is_object(value)) {
     gchar* text = jsc_value_to_json(value, 0);
-    figures.raw = json::parse(text);
+    keep_best(figures.raw, json::parse(text));
     g_free(text);
-    static_cast<fw::App*>(app)->post([app] {
-      fw::WindowOptions options;
-      options.label = "main";
-      options.url = "app://localhost/index.html";
-      options.title = "framework";
-      if (auto window = static_cast<fw::App*>(app)->create_window(options); !window)
-        std::fprintf(stderr, "cannot open the framework's window: %s\n", window.error().c_str());
-    });
+    static_cast<fw::App*>(app)->post([app] { run_framework_pass(*static_cast<fw::App*>(app)); });
   }
   JSCValue* answer = jsc_value_new_null(jsc_value_get_context(value));
   webkit_script_message_reply_return_value(reply, answer);
@@ -104,10 +139,8 @@ void open_raw_peer(fw::App& app) {
   g_object_unref(content);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
-  const std::string page =
-      BenchPages::page_html("() => window.webkit.messageHandlers.raw.postMessage(null)",
-                            "(r) => window.webkit.messageHandlers.raw.postMessage(r)");
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), "http://localhost/");
+  raw_view = WEBKIT_WEB_VIEW(view);
+  load_raw_page();
 }
 
 }  // namespace
@@ -126,13 +159,19 @@ int main() {
       return true;
     }
     if (invoke.command == "bench_report") {
-      figures.framework = invoke.args;
+      keep_best(figures.framework, invoke.args);
       invoke.resolver.resolve(nullptr);
-      print_figures();
-      invoke.app->request_exit(0);
+      if (++passes_done < passes) {
+        load_raw_page();
+      } else {
+        print_figures();
+        invoke.app->request_exit(0);
+      }
       return true;
     }
     return false;
   });
-  return app.run([](fw::App& app) { open_raw_peer(app); });
+  const int code = app.run([](fw::App& app) { open_raw_peer(app); });
+  framework_window.reset();  // before the application it belongs to
+  return code;
 }

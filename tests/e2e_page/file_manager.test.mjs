@@ -271,6 +271,22 @@ test("the preview pane shows the beginning of a text file", async () => {
   assert.equal(await script("return document.querySelector('#preview .pv-title').textContent"), "notes.txt");
 });
 
+test("Alt+Enter shows the properties of a folder with its totals", async () => {
+  await script("document.getElementById('up').click()");
+  await waitForFolder(home, ["Documents", "Music", "Pictures", "Work"]);
+  await click("Work");
+  await chord([Key.ALT], Key.ENTER);
+  await until("the properties", async () => script("return !document.getElementById('scrim').hidden"));
+  const details = await script("return [...document.querySelectorAll('#dlg dd')].map((d) => d.textContent)");
+  assert.equal(await script("return document.querySelector('#dlg h2').textContent"), "Work");
+  assert.deepEqual(details.slice(0, 4), ["File folder", home, "96 bytes", "2 files, 0 folders"]);
+  await press(Key.ESCAPE);
+  await until("closed", async () => script("return document.getElementById('scrim').hidden"));
+  await doubleClick("Work");
+  await waitForFolder(at("Work"), ["notes.txt", "photo.png"]);
+  await click("notes.txt");
+});
+
 test("the View menu switches to Persian, right to left, and back to English", async () => {
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("فارسی");

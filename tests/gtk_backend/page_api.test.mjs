@@ -1,0 +1,128 @@
+// The framework's page API (framework/page/page_api.js) with the GTK
+// backend's bridge (framework/gtk/bridge.js) in jsdom, the native side
+// played by a stand-in message handler that records what it is sent.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { JSDOM } from "jsdom";
+
+const root = fileURLToPath(new URL("../../", import.meta.url));
+const pageApi = readFileSync(root + "framework/page/page_api.js", "utf8");
+const bridge = readFileSync(root + "framework/gtk/bridge.js", "utf8");
+
+// A page with the page API; `answer(text)` plays the shell for each call
+// the bridge sends and answers a promise of the reply text.
+function page(answer, { withBridge = true } = {}) {
+  const dom = new JSDOM("<!doctype html><p>page</p>", {
+    url: "app://localhost/index.html",
+    runScripts: "outside-only",
+  });
+  const window = dom.window;
+  const sent = [];
+  window.eval(pageApi);
+  const installBridge = () => {
+    window.webkit = {
+      messageHandlers: {
+        __shell: {
+          postMessage: (text) => {
+            sent.push(text);
+            return answer(text);
+          },
+        },
+      },
+    };
+    window.eval(bridge);
+  };
+  if (withBridge) installBridge();
+  return { window, sent, installBridge };
+}
+
+// Splits what the bridge sent: frame stamp, id, command, arguments.
+function parse(text) {
+  const [frame, id, cmd, ...rest] = text.split("\n");
+  return { top: frame[0] === "T", href: frame.slice(1), id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
+}
+
+// Objects made in the page's realm, as plain objects of this one.
+const plain = (value) => JSON.parse(JSON.stringify(value));
+
+const okFor = (value) => (text) => Promise.resolve(JSON.stringify({ id: parse(text).id, ok: value }));
+
+test("a call carries its frame, command and arguments, and resolves with the answer", async () => {
+  const { window, sent } = page(okFor({ fine: true }));
+  assert.deepEqual(plain(await window.__SHELL_IPC__.invoke("fm_list", { path: "/tmp" })), { fine: true });
+  assert.deepEqual(plain(await window.__SHELL__.core.invoke("fm_list")), { fine: true });
+  assert.deepEqual(parse(sent[0]), {
+    top: true,
+    href: "app://localhost/index.html",
+    id: 1,
+    cmd: "fm_list",
+    args: { path: "/tmp" },
+  });
+  assert.deepEqual(parse(sent[1]).args, {}, "no arguments travel as an empty object");
+});
+
+test("calls made before the bridge runs wait for it", async () => {
+  const { window, sent, installBridge } = page(okFor(7), { withBridge: false });
+  const early = window.__SHELL_IPC__.invoke("a", {});
+  assert.equal(sent.length, 0);
+  installBridge();
+  assert.equal(await early, 7);
+  assert.equal(sent.length, 1);
+});
+
+test("answers find their calls by id, and errors reject with their text", async () => {
+  const pending = [];
+  const { window } = page((text) => new Promise((resolve) => pending.push({ call: parse(text), resolve })));
+  const first = window.__SHELL_IPC__.invoke("one", {});
+  const second = window.__SHELL_IPC__.invoke("two", {});
+  await new Promise((r) => setTimeout(r, 0));
+  assert.equal(pending.length, 2);
+  pending[1].resolve(JSON.stringify({ id: pending[1].call.id, err: "Command two not allowed by ACL" }));
+  pending[0].resolve(JSON.stringify({ id: pending[0].call.id, ok: "first" }));
+  assert.equal(await first, "first");
+  await assert.rejects(second, (error) => error === "Command two not allowed by ACL");
+});
+
+test("a call the shell cannot take is rejected, never left waiting", async () => {
+  const { window } = page(() => Promise.reject(new Error("the web view is gone")));
+  await assert.rejects(window.__SHELL_IPC__.invoke("x", {}), (e) => e === "the web view is gone");
+  const unsendable = window.__SHELL_IPC__.invoke("x", { n: 1n });
+  await assert.rejects(unsendable, (e) => typeof e === "string" && /BigInt/.test(e));
+});
+
+test("events reach their listeners until they stop listening", async () => {
+  const { window, sent } = page((text) => {
+    const call = parse(text);
+    return Promise.resolve(JSON.stringify({ id: call.id, ok: call.cmd === "plugin:event|listen" ? 5 : null }));
+  });
+  const seen = [];
+  const stop = await window.__SHELL__.event.listen("ping", (message) => seen.push(message));
+  const deliver = (payload) =>
+    window.document.dispatchEvent(
+      new window.CustomEvent("__shell:event", { detail: JSON.stringify({ event: "ping", payload }) }),
+    );
+  deliver({ n: 1 });
+  window.document.dispatchEvent(
+    new window.CustomEvent("__shell:event", { detail: JSON.stringify({ event: "other", payload: 0 }) }),
+  );
+  await stop();
+  deliver({ n: 2 });
+  assert.deepEqual(plain(seen), [{ event: "ping", id: 5, payload: { n: 1 } }]);
+  const calls = sent.map(parse).map((c) => [c.cmd, c.args]);
+  assert.deepEqual(calls, [
+    ["plugin:event|listen", { event: "ping", handler: 0 }],
+    ["plugin:event|unlisten", { event: "ping", eventId: 5 }],
+  ]);
+});
+
+test("page scripts cannot replace the page objects or what they rely on", async () => {
+  const { window } = page(okFor("still"));
+  const ipc = window.__SHELL_IPC__;
+  window.eval("window.__SHELL_IPC__ = null; JSON.stringify = () => 'forged'; JSON.parse = () => ({});");
+  assert.equal(window.__SHELL_IPC__, ipc);
+  assert.equal(await window.__SHELL_IPC__.invoke("x", { a: 1 }), "still");
+  window.eval(pageApi);
+  assert.equal(window.__SHELL_IPC__, ipc, "a second run leaves the first objects");
+});
