@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "shared-signin/src/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace shared_signin {
 namespace {
@@ -73,7 +74,7 @@ std::filesystem::path signin_dir() {
       runtime.empty() ? temporary_folder() : std::filesystem::path(std::string(runtime));
 
   std::string_view home = environment_value("HOME");
-  if (!is_valid_utf8(home)) home = {};
+  if (!kelmo::text::is_utf8(home)) home = {};
   char name[32];
   std::snprintf(name, sizeof name, "kelmo-signin-%08x", static_cast<unsigned>(home_hash(home)));
   return base / name;
@@ -86,8 +87,8 @@ std::int64_t read_signed_out_at(const std::filesystem::path& dir) {
   file.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (file.bad()) return 0;
   text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > marker_read_limit || !is_valid_utf8(text)) return 0;
-  return parse_signed_decimal(trim_white_space(text)).value_or(0);
+  if (text.size() > marker_read_limit || !kelmo::text::is_utf8(text)) return 0;
+  return parse_signed_decimal(kelmo::text::trim_white_space(text)).value_or(0);
 }
 
 void write_signed_out_at(const std::filesystem::path& dir) {

@@ -1,6 +1,7 @@
 #include "shared-signin/src/url.hpp"
 
-#include "shared-signin/src/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace shared_signin {
 namespace {
@@ -30,7 +31,7 @@ std::string pct_encode(std::string_view text) {
 }
 
 std::string sanitize_next(std::string_view address) {
-  std::string_view rest = trim_white_space(address);
+  std::string_view rest = kelmo::text::trim_white_space(address);
   if (const auto scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
     rest.remove_prefix(scheme_end + 3);
   }

@@ -2,7 +2,8 @@
 
 #include "kelmo/build_settings.hpp"
 #include "platform/secret_store.hpp"
-#include "shared-signin/src/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace shared_signin {
 namespace {
@@ -42,7 +43,7 @@ std::string vault_target_name(const VaultEntryNames& names) {
 std::expected<void, std::string> vault_store(const VaultEntryNames& names, std::string_view text) {
   auto key = open_entry(names);
   if (!key) return std::unexpected(std::move(key).error());
-  if (!is_valid_utf8(text)) {
+  if (!kelmo::text::is_utf8(text)) {
     return std::unexpected(std::string("credential store: the secret is not text"));
   }
   if (utf16_bytes(text) > vault_secret_max_utf16_bytes) {
@@ -65,7 +66,7 @@ std::expected<std::optional<SharedRecord>, std::string> load_shared_record(
   if (!secret) return std::unexpected(std::move(secret).error());
   if (!*secret) return std::optional<SharedRecord>();
   // A secret that is not text is a store failure, not a missing record.
-  if (!is_valid_utf8(**secret)) {
+  if (!kelmo::text::is_utf8(**secret)) {
     return std::unexpected(std::string("credential store: the secret is not text"));
   }
   return parse_shared_record(**secret);

@@ -5,6 +5,8 @@
 #include "platform/process.hpp"
 #include "src/fendal/unicode_text.hpp"
 #include "src/update/utf8_text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -47,16 +49,16 @@ nlohmann::json fix_installed_entry(nlohmann::json entry) {
   std::string_view file = trim_double_quotes(icon);
   file = file.substr(0, file.find(','));
   if (file.empty()) return entry;
-  entry["location"] = update::lossy_utf8(parent_folder(file));
+  entry["location"] = text::lossy_utf8(parent_folder(file));
   return entry;
 }
 
 nlohmann::json parse_installed_programs(std::string_view output) {
-  std::string text = update::lossy_utf8(output);
-  std::string_view rest = text;
+  const std::string printed = text::lossy_utf8(output);
+  std::string_view rest = printed;
   while (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
   const nlohmann::json parsed =
-      nlohmann::json::parse(trim_unicode_space(rest), nullptr, /*allow_exceptions=*/false);
+      nlohmann::json::parse(text::trim_white_space(rest), nullptr, /*allow_exceptions=*/false);
 
   nlohmann::json rows = nlohmann::json::array();
   if (parsed.is_array()) {

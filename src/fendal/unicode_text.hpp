@@ -1,5 +1,5 @@
-// Unicode-aware text steps of the app-store commands, for texts that come
-// from the page or from other programs and may not be valid UTF-8.
+// Text steps of the app-store commands, for texts that come from the page or
+// from other programs and may not be valid UTF-8.
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@ namespace kelmo::fendal {
 
 // Full Unicode lower-casing; ill-formed parts become U+FFFD first.
 std::string unicode_lower(std::string_view text);
-
-// Removes White_Space characters (Unicode's property) from both ends.
-std::string trim_unicode_space(std::string_view text);
 
 // Removes every double-quote character from both ends.
 std::string_view trim_double_quotes(std::string_view text);

@@ -13,7 +13,8 @@
 #include "platform/places.hpp"
 #include "src/file_manager/file_entry.hpp"
 #include "src/file_manager/parallel.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
@@ -62,7 +63,7 @@ constexpr std::array<WellKnownFolder, 6> well_known_folders{{{"desktop", "Deskto
 nlohmann::json parent_of(std::string_view path) {
   const auto parent = platform::parent_path(path);
   if (!parent) return nullptr;
-  return utf8_lossy(*parent);
+  return kelmo::text::lossy_utf8(*parent);
 }
 
 bool is_folder(const std::string& path) {
@@ -89,7 +90,7 @@ Result<nlohmann::json> list_folder(const std::string& path) {
     if (!facts[i].own) continue;
     FileEntry entry =
         entry_from_facts(platform::join_path(path, names[i]), *facts[i].own, facts[i].target);
-    std::string lowered = lower_case(entry.name);
+    std::string lowered = kelmo::text::lower_case(entry.name);
     sorted.push_back({std::move(entry), std::move(lowered)});
   }
   std::vector<SortKey> order;
@@ -104,7 +105,7 @@ Result<nlohmann::json> list_folder(const std::string& path) {
   nlohmann::json listing(nlohmann::json::value_t::object);
   listing["entries"] = std::move(entries);  // an initializer list would copy them
   listing["parent"] = parent_of(path);
-  listing["path"] = utf8_lossy(path);
+  listing["path"] = kelmo::text::lossy_utf8(path);
   return listing;
 }
 

@@ -9,7 +9,8 @@
 #include "platform/path_rules.hpp"
 #include "platform/trash.hpp"
 #include "src/file_manager/file_entry.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
@@ -77,7 +78,8 @@ Result<void> move_one(const std::string& source, const std::string& target) {
   if (platform::rename_no_replace(source, target)) return {};
   if (auto copied = copy_recursive(source, target); !copied) return copied;
   if (auto trashed = platform::move_to_trash({source}); !trashed)
-    return std::unexpected(std::string(trash_failure_prefix) + utf8_lossy(trashed.error()));
+    return std::unexpected(std::string(trash_failure_prefix) +
+                           kelmo::text::lossy_utf8(trashed.error()));
   return {};
 }
 
@@ -94,7 +96,7 @@ Result<nlohmann::json> transfer_items(const std::vector<std::string>& sources,
     if (path_exists(target)) return std::unexpected(std::string(no_free_name_text));
     auto handled =
         transfer == Transfer::copy ? copy_recursive(source, target) : move_one(source, target);
-    if (!handled) return std::unexpected(utf8_lossy(handled.error()));
+    if (!handled) return std::unexpected(kelmo::text::lossy_utf8(handled.error()));
     ++done;
   }
   return nlohmann::json{{"done", done}};
@@ -105,11 +107,11 @@ Result<nlohmann::json> transfer_items(const std::vector<std::string>& sources,
 std::string free_target_name(const std::string& target) {
   if (!path_exists(target)) return target;
   const auto name = platform::final_component(target);
-  const std::string stem = name ? utf8_lossy(platform::stem_of(*name)) : std::string();
+  const std::string stem = name ? kelmo::text::lossy_utf8(platform::stem_of(*name)) : std::string();
   std::string extension_part;
   if (name) {
     if (const auto extension = platform::extension_of(*name))
-      extension_part = "." + utf8_lossy(*extension);
+      extension_part = "." + kelmo::text::lossy_utf8(*extension);
   }
   for (int number = 2; number <= highest_free_name_number; ++number) {
     const std::string candidate = platform::with_final_component(
@@ -136,7 +138,8 @@ Result<nlohmann::json> move_items(const std::vector<std::string>& sources,
 
 Result<nlohmann::json> trash_items(const std::vector<std::string>& paths) {
   if (auto trashed = platform::move_to_trash(paths); !trashed)
-    return std::unexpected(std::string(trash_failure_prefix) + utf8_lossy(trashed.error()));
+    return std::unexpected(std::string(trash_failure_prefix) +
+                           kelmo::text::lossy_utf8(trashed.error()));
   return nlohmann::json{{"done", paths.size()}};
 }
 

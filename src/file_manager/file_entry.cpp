@@ -1,7 +1,8 @@
 #include "src/file_manager/file_entry.hpp"
 
 #include "platform/path_rules.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 
@@ -39,11 +40,12 @@ FileEntry entry_from_facts(std::string path, const platform::FileFacts& own,
   FileEntry entry;
   // The replacement characters never stand in for a separator or a dot, so
   // the name and extension can be read off the text form of the path.
-  entry.path = utf8_lossy(std::move(path));
+  entry.path = kelmo::text::lossy_utf8(std::move(path));
   const std::optional<std::string_view> final_name = platform::final_component(entry.path);
   entry.name = final_name ? std::string(*final_name) : entry.path;
   if (final_name) {
-    if (const auto ext = platform::extension_of(*final_name)) entry.ext = lower_case(*ext);
+    if (const auto ext = platform::extension_of(*final_name))
+      entry.ext = kelmo::text::lower_case(*ext);
   }
   entry.hidden = own.hidden || (final_name && final_name->starts_with('.'));
   entry.link = own.link;
@@ -101,7 +103,7 @@ bool fm_entry_order(const nlohmann::json& a, const nlohmann::json& b) {
   const auto lowered_name = [](const nlohmann::json& entry) {
     const auto found = entry.find("name");
     if (found == entry.end() || !found->is_string()) return std::string();
-    return lower_case(found->get_ref<const std::string&>());
+    return kelmo::text::lower_case(found->get_ref<const std::string&>());
   };
   return listing_goes_before(dir_rank(a), lowered_name(a), dir_rank(b), lowered_name(b));
 }

@@ -6,13 +6,14 @@
 #include "platform/process.hpp"
 #include "src/file_manager/copy_move.hpp"
 #include "src/file_manager/file_entry.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
 
 nlohmann::json created_path(const std::string& path) {
-  return nlohmann::json{{"path", utf8_lossy(path)}};
+  return nlohmann::json{{"path", kelmo::text::lossy_utf8(path)}};
 }
 
 }  // namespace

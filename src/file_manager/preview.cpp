@@ -8,7 +8,8 @@
 #include "platform/file_ops.hpp"
 #include "platform/path_rules.hpp"
 #include "src/file_manager/base64.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
@@ -35,7 +36,7 @@ std::string lowered_extension(std::string_view path) {
   const auto name = platform::final_component(path);
   if (!name) return {};
   const auto extension = platform::extension_of(*name);
-  return extension ? lower_case(utf8_lossy(*extension)) : std::string();
+  return extension ? kelmo::text::lower_case(kelmo::text::lossy_utf8(*extension)) : std::string();
 }
 
 nlohmann::json kind_only(std::string_view kind) { return nlohmann::json{{"kind", kind}}; }
@@ -74,7 +75,7 @@ Result<nlohmann::json> preview_file(const std::string& path) {
   const bool truncated = bytes->size() < facts->size;
   nlohmann::json text(nlohmann::json::value_t::object);
   text["kind"] = "text";
-  text["text"] = utf8_lossy(std::move(*bytes));
+  text["text"] = kelmo::text::lossy_utf8(std::move(*bytes));
   text["truncated"] = truncated;
   return text;
 }

@@ -6,7 +6,8 @@
 #include "platform/file_facts.hpp"
 #include "platform/path_rules.hpp"
 #include "src/file_manager/file_entry.hpp"
-#include "src/file_manager/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
@@ -41,7 +42,7 @@ bool is_walkable_folder(const platform::FolderReader& reader, const platform::Fo
 
 nlohmann::json search_names(const std::string& root, std::string_view query, std::uint64_t limit,
                             std::size_t entry_cap) {
-  const std::string wanted = lower_case(utf8_lossy(query));
+  const std::string wanted = kelmo::text::lower_case(kelmo::text::lossy_utf8(query));
   nlohmann::json entries = nlohmann::json::array();
   std::uint64_t found = 0;
   std::size_t counted = 0;
@@ -54,7 +55,8 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
     }
     ++counted;
     if (found == limit) return false;
-    if (lower_case(utf8_lossy(entry.name)).find(wanted) != std::string::npos) {
+    if (kelmo::text::lower_case(kelmo::text::lossy_utf8(entry.name)).find(wanted) !=
+        std::string::npos) {
       if (auto record = describe(platform::join_path(folder_path, entry.name))) {
         entries.push_back(to_json(std::move(*record)));
         ++found;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "src/remote/engine_text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::remote {
 namespace {
@@ -14,7 +15,7 @@ std::string_view object_line(std::string_view output) {
     const std::size_t end = output.find('\n');
     std::string_view line = output.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (trim_unicode_space(line).starts_with('{')) return line;
+    if (text::trim_white_space(line).starts_with('{')) return line;
     if (end == std::string_view::npos) break;
     output.remove_prefix(end + 1);
   }

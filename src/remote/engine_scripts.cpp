@@ -1,7 +1,8 @@
 #include "src/remote/engine_scripts.hpp"
 
 #include "platform/process.hpp"
-#include "src/remote/engine_text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::remote {
 namespace {
@@ -30,7 +31,9 @@ std::string one_command_line_argument(std::string_view text) {
 }
 
 // The path as a page would show it: anything that is not UTF-8 replaced.
-std::string display_form(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string display_form(const std::filesystem::path& path) {
+  return text::lossy_utf8(path.native());
+}
 
 }  // namespace
 

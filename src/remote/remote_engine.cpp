@@ -5,14 +5,15 @@
 
 #include "platform/own_executable.hpp"
 #include "platform/process.hpp"
-#include "src/remote/engine_text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::remote {
 namespace {
 
 std::optional<std::string> text_variable(const char* name) {
   const char* value = std::getenv(name);
-  if (value == nullptr || !is_utf8(value)) return std::nullopt;
+  if (value == nullptr || !text::is_utf8(value)) return std::nullopt;
   return std::string(value);
 }
 
@@ -55,7 +56,7 @@ std::string engine_not_installed() { return std::string(engine_not_installed_tex
 fw::Result<std::string> run_engine_capture(const std::filesystem::path& engine,
                                            std::string_view option) {
   FW_TRY(run, platform::run_capture({engine.string(), {std::string(option)}}));
-  return std::string(trim_unicode_space(lossy_utf8(run.output)));
+  return std::string(text::trim_white_space(text::lossy_utf8(run.output)));
 }
 
 }  // namespace kelmo::remote

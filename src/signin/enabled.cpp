@@ -2,14 +2,15 @@
 
 #include <cstdlib>
 
-#include "shared-signin/src/text.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace signin {
 
 bool shared_signin_enabled() {
   const char* value = std::getenv(shared_signin_variable.data());
-  if (value == nullptr || !shared_signin::is_valid_utf8(value)) return true;
-  return shared_signin::trim_white_space(value) != "0";
+  if (value == nullptr || !kelmo::text::is_utf8(value)) return true;
+  return kelmo::text::trim_white_space(value) != "0";
 }
 
 std::atomic<std::int64_t>& last_seen_signout_at() {

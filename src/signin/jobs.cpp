@@ -1,8 +1,9 @@
 #include "src/signin/jobs.hpp"
 
-#include "shared-signin/src/text.hpp"
 #include "src/signin/sign_out.hpp"
 #include "src/signin/signin_log.hpp"
+#include "text/unicode.hpp"
+#include "text/utf8.hpp"
 
 namespace signin {
 namespace {
@@ -26,7 +27,7 @@ SigninResult<bool> logged(std::string_view job, SigninResult<bool> result) {
   return result;
 }
 
-bool is_blank(std::string_view text) { return shared_signin::trim_white_space(text).empty(); }
+bool is_blank(std::string_view text) { return kelmo::text::trim_white_space(text).empty(); }
 
 }  // namespace
 

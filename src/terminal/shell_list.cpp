@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/file_facts.hpp"
-#include "src/terminal/output_text.hpp"
+#include "text/utf8.hpp"
 
 namespace kelmo::terminal {
 namespace {
@@ -16,7 +16,7 @@ nlohmann::json shell_entry(std::string_view id, std::string_view name, const std
 
 std::string system_root() {
   const char* root = std::getenv("SystemRoot");
-  if (root != nullptr && is_utf8(root)) return root;
+  if (root != nullptr && text::is_utf8(root)) return root;
   return std::string(default_system_root);
 }
 

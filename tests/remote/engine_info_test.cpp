@@ -1,9 +1,7 @@
-// What the engine prints about itself, made into the page's answer; and the
-// text rules applied to its output first.
+// What the engine prints about itself, made into the page's answer.
 #include <gtest/gtest.h>
 
 #include "src/remote/engine_info.hpp"
-#include "src/remote/engine_text.hpp"
 
 namespace {
 
@@ -48,19 +46,5 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"id", "5"}, {"installed", true}, {"service", true}}},
         InfoCase{"no_object_line", "ready\nset\n", {{"id", nullptr}, {"installed", true}}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(EngineText, trims_unicode_white_space_at_both_ends_only) {
-  using kelmo::remote::trim_unicode_space;
-  EXPECT_EQ(trim_unicode_space(" \t\r\n{} \n"), "{}");
-  EXPECT_EQ(trim_unicode_space("\u3000\u00A0a b\u2029\u0085"), "a b");
-  EXPECT_EQ(trim_unicode_space("\u200Bx"), "\u200Bx");  // a zero-width space is no white space
-  EXPECT_EQ(trim_unicode_space(" \n "), "");
-}
-
-TEST(EngineText, replaces_ill_formed_output) {
-  using kelmo::remote::lossy_utf8;
-  EXPECT_EQ(lossy_utf8("ok\xFF\xE2\x82"), "ok\uFFFD\uFFFD");
-  EXPECT_EQ(lossy_utf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"), "\u0633\u0644\u0627\u0645");
-}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/terminal/output_text.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LossyUtf8, replaces_each_maximal_ill_formed_subpart_once) {
-  using kelmo::terminal::lossy_utf8;
+  using kelmo::text::lossy_utf8;
   EXPECT_EQ(lossy_utf8("\xF1\x80\x80"
                        "a"),
             fffd + "a");
