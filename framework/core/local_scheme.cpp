@@ -3,80 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "text/percent.hpp"
+#include "text/utf8.hpp"
+
 namespace fw {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "%" followed by two hex digits is one byte; any other "%" stays as it is.
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `bytes`, or
-// the length of its longest ill-formed prefix (at least 1) as a negative
-// number, so that each maximal ill-formed part becomes one U+FFFD.
-int utf8_sequence(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  int length;
-  unsigned char low = 0x80, high = 0xbf;  // the allowed range of the second byte
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;  // no surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;  // nothing above U+10FFFF
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (static_cast<std::size_t>(i) >= bytes.size()) return -i;
-    const unsigned char next = byte(i);
-    const bool fits = i == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xbf);
-    if (!fits) return -i;
-  }
-  return length;
-}
-
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const int length = utf8_sequence(bytes);
-    if (length > 0) {
-      out.append(bytes.substr(0, length));
-    } else {
-      out += "\xef\xbf\xbd";
-    }
-    bytes.remove_prefix(length > 0 ? length : -length);
-  }
-  return out;
-}
 
 std::string_view extension_of(std::string_view key) {
   const auto slash = key.rfind('/');
@@ -123,7 +54,7 @@ constexpr std::array<KnownType, 16> known_types{{
 
 std::string local_asset_key(std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
-  std::string name = utf8_lossy(percent_decode(request_path));
+  std::string name = kelmo::text::lossy_utf8(kelmo::text::percent_decode(request_path));
   if (name.empty()) return "/index.html";
   if (name.front() == '/') name.erase(0, 1);
   return "/" + name;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "text/percent.hpp"
+
 namespace fw {
 namespace {
 
@@ -15,30 +17,6 @@ char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c -
 std::string lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
-  return out;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
   return out;
 }
 
@@ -186,7 +164,7 @@ std::optional<Url> parse_url(std::string_view input) {
       if (!host_text.ends_with(']')) return std::nullopt;
       url.host = lower(host_text);
     } else {
-      url.host = lower(percent_decode(host_text));
+      url.host = lower(kelmo::text::percent_decode(host_text));
       if (!valid_host(url.host)) return std::nullopt;
     }
     if (special && url.scheme != "file" && url.host.empty()) return std::nullopt;

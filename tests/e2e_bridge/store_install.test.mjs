@@ -86,6 +86,9 @@ function serve(request, response) {
       .then(() => waitFor("the shell to hold a first chunk", () => shellHolds(2 * MiB)))
       .then(() => sendInPieces(response, installer.subarray(first)))
       .then(() => response.end(), () => response.destroy());
+  } else if (path.startsWith("/empty/")) {
+    response.writeHead(200, downloadHeaders(request, 0));
+    response.end();
   } else if (path.startsWith("/slow/")) {
     // A first megabyte, then nothing until the page gives up.
     response.writeHead(200, downloadHeaders(request, installer.length));
@@ -156,6 +159,19 @@ function post(message) {
   });
 }
 
+// The replies for `key` once one of them is a final state.
+function finalReplies(key) {
+  return until(
+    driver,
+    "the final state of " + key,
+    `const final = ["installed", "failed", "cancelled"];
+     const mine = window.__kelmoMessages.filter(
+       (m) => m && m.kelmoFendalReply === 1 && m.key === arguments[0]);
+     return mine.some((m) => m.op === "state" && final.includes(m.state)) ? mine : null;`,
+    key,
+  );
+}
+
 // Starts an install and waits for its final state. Answers the replies the
 // page got for that key and the commands the bridge sent meanwhile.
 async function install(message, whileRunning = async () => {}) {
@@ -163,15 +179,7 @@ async function install(message, whileRunning = async () => {}) {
   const firstCall = await driver.executeScript("return window.__kelmoCalls.length");
   await post({ op: "install", ...message });
   await whileRunning();
-  const replies = await until(
-    driver,
-    "the final state of " + message.key,
-    `const final = ["installed", "failed", "cancelled"];
-     const mine = window.__kelmoMessages.filter(
-       (m) => m && m.kelmoFendalReply === 1 && m.key === arguments[0]);
-     return mine.some((m) => m.op === "state" && final.includes(m.state)) ? mine : null;`,
-    message.key,
-  );
+  const replies = await finalReplies(message.key);
   const calls = await driver.executeScript("return window.__kelmoCalls.slice(arguments[0])", firstCall);
   const states = replies
     .filter((m) => m.op === "state")
@@ -281,7 +289,46 @@ test("a cancel during the download stops it and drops the shell's file", opts, a
   await waitFor("the server to see the download end", () => aborted.includes("/slow/kelmo-paint.exe"));
 });
 
-test("installs the bridge refuses never reach cmd", opts, async () => {
+test("a second install waits for the first, dropped before the second begins", opts, async () => {
+  writeFileSync(join(bin, "exit-code"), "0");
+  const first = join(fendalFolder, "kelmo-draw.exe");
+  const second = join(fendalFolder, "kelmo-chat.exe");
+  const firstCall = await driver.executeScript("return window.__kelmoCalls.length");
+  const { states } = await install({ key: "kelmo-draw", url: "/slow/kelmo-draw.exe" }, async () => {
+    await waitFor("the first download's file", () => existsSync(first));
+    // Queued behind the first, then the first is cancelled.
+    await post({ op: "install", key: "kelmo-chat", url: "/files/kelmo-chat.exe" });
+    await post({ op: "cancel", key: "kelmo-draw" });
+  });
+  assert.deepEqual(
+    states.map((s) => s.state),
+    ["downloading", "cancelled"],
+  );
+  const replies = await finalReplies("kelmo-chat");
+  assert.deepEqual(
+    replies.filter((m) => m.op === "state").map((m) => m.state),
+    ["downloading", "verifying", "installing", "installed"],
+  );
+  // The shell saw one download at a time: the first dropped, then the second.
+  const commands = await driver.executeScript(
+    `return window.__kelmoCalls.slice(arguments[0]).map((c) => c.cmd)
+       .filter((c) => c !== "kelmo_fendal_chunk");`,
+    firstCall,
+  );
+  assert.deepEqual(commands, [
+    "kelmo_fendal_begin",
+    "kelmo_fendal_cancel",
+    "kelmo_fendal_begin",
+    "kelmo_fendal_install",
+  ]);
+  assert.deepEqual(cmdRuns(), [
+    { args: ["/C", "start", "", "/wait", second, "/S"], handed: sha256(installer) },
+  ]);
+  assert.equal(existsSync(first), false);
+  assert.equal(existsSync(second), false);
+});
+
+test("installs that the bridge or the shell refuse never reach cmd", opts, async () => {
   const cases = [
     ...[`http://dl.${domain}/x.exe`, `https://dl.${domain}:8443/x.exe`, `https://u@dl.${domain}/x.exe`].map(
       (url) => ({ url, states: ["failed"], reason: "not a Kelmo address", commands: [] }),
@@ -291,6 +338,13 @@ test("installs the bridge refuses never reach cmd", opts, async () => {
       states: ["downloading", "failed"],
       reason: "download 404",
       commands: ["kelmo_fendal_cancel"],
+    },
+    // Nothing to install: the shell refuses, and its text is the reason.
+    {
+      url: "/empty/x.exe",
+      states: ["downloading", "verifying", "installing", "failed"],
+      reason: "incomplete download",
+      commands: ["kelmo_fendal_begin", "kelmo_fendal_install", "kelmo_fendal_cancel"],
     },
   ];
   for (const [index, entry] of cases.entries()) {
@@ -308,4 +362,52 @@ test("installs the bridge refuses never reach cmd", opts, async () => {
     );
     assert.deepEqual(cmdRuns(), [], entry.url);
   }
+});
+
+// Waits for the store reply `op` that echoes `id`.
+function replyTo(op, id) {
+  return until(
+    driver,
+    "the " + op + " reply " + id,
+    `return window.__kelmoMessages.find(
+       (m) => m && m.kelmoFendalReply === 1 && m.op === arguments[0] && m.id === arguments[1]);`,
+    op,
+    id,
+  );
+}
+
+test("the store page lists the installed programs and launches one", opts, async () => {
+  // An installed program's folder, with its uninstaller first by name.
+  const folder = join(bin, "Kelmo Note");
+  mkdirSync(folder);
+  writeFileSync(join(folder, "unins000.exe"), "");
+  writeFileSync(join(folder, "KelmoNote.exe"), "");
+  // PowerShell writes one object, not an array, after a byte-order mark;
+  // without an install location the icon's folder stands in.
+  const entry = {
+    key: "KelmoNote",
+    name: "Kelmo Note",
+    version: "1.2",
+    location: "",
+    icon: `"${folder}/KelmoNote.exe",0`,
+  };
+  writeFileSync(join(bin, "installed.json"), "\uFEFF" + JSON.stringify(entry) + "\r\n");
+  standIn(bin, "powershell", `cat '${join(bin, "installed.json")}'\n`);
+  const launched = join(bin, "explorer.log");
+  standIn(bin, "explorer.exe", `printf '%s\\n' "$@" >> '${launched}'\n`);
+
+  await post({ op: "installed", id: 7 });
+  const listing = await replyTo("installed", 7);
+  assert.deepEqual(listing.apps, [{ ...entry, location: folder }]);
+
+  await post({ op: "launch", id: 8, path: listing.apps[0].location });
+  assert.deepEqual(await replyTo("launched", 8), { kelmoFendalReply: 1, op: "launched", id: 8 });
+  const started = join(folder, "KelmoNote.exe") + "\n";
+  await waitFor(
+    "explorer.exe to start the program",
+    () => existsSync(launched) && readFileSync(launched, "utf8") === started,
+  );
+
+  await post({ op: "launch", id: 9, path: "/etc" });
+  assert.equal((await replyTo("launched", 9)).error, "not a Kelmo program");
 });

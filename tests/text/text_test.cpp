@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "text/percent.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
@@ -96,6 +97,16 @@ TEST(TrimWhiteSpace, TrimsEngineOutputAtBothEndsOnly) {
 TEST(LossyUtf8, ReplacesIllFormedProgramOutput) {
   EXPECT_EQ(lossy_utf8("ok\xFF\xE2\x82"), "ok\uFFFD\uFFFD");
   EXPECT_EQ(lossy_utf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"), "\u0633\u0644\u0627\u0645");
+}
+
+TEST(PercentDecode, TwoHexDigitsMakeOneByteAndAnythingElseStays) {
+  using kelmo::text::percent_decode;
+  EXPECT_EQ(percent_decode("a%20b"), "a b");
+  EXPECT_EQ(percent_decode("%E2%82%aC"), "\xE2\x82\xAC");
+  EXPECT_EQ(percent_decode("100%"), "100%");
+  EXPECT_EQ(percent_decode("%2"), "%2");
+  EXPECT_EQ(percent_decode("%zz%41"), "%zzA");
+  EXPECT_EQ(percent_decode("%00"), std::string(1, '\0'));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The page bridge script in the real program: the splash hand-over of the
-// main window's page, and the speech bridge answering a panel page's
-// messages through stand-in which and spd-say programs first on PATH.
-// Pages come from a stand-in platform web (see platform_web.mjs).
+// main window's page, the speech bridge answering a panel page's messages
+// through stand-in which and spd-say programs first on PATH, and the
+// launcher guard of a panel window. Pages come from a stand-in platform web
+// (see platform_web.mjs).
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -25,9 +26,11 @@ before(async () => {
   standIn(bin, "which", `[ "$1" = spd-say ] && { echo '${bin}/spd-say'; exit 0; }\nexit 1\n`);
   standIn(bin, "spd-say", `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${speechLog}'\n`);
   session = await launchAgainstPlatformWeb((request, response) => {
-    const framed = request.url.endsWith("/framed");
+    const path = request.url.split("?")[0];
+    const framed = path.endsWith("/framed");
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    response.end(page("bridge check", framed ? '<iframe src="/app/bridge-check/child"></iframe>' : ""));
+    if (path === "/") response.end(page("launcher"));
+    else response.end(page("bridge check", framed ? '<iframe src="/app/bridge-check/c"></iframe>' : ""));
   }, bin);
   driver = session.driver;
   mainWindow = await driver.getWindowHandle();
@@ -139,4 +142,18 @@ test("a panel window of the default label is refused speech and gets no pong", o
   await postToParent({ type: "e2e.marker" });
   await messagesArrive("e2e.marker");
   assert.deepEqual(await messagesOf("kelmo.tts.pong"), []);
+});
+
+test("a panel window sent to the launcher goes back to its start address", opts, async () => {
+  await openPanel("/app/bridge-check", "kelmo-battle-guard");
+  const start = await driver.executeScript("return window.__KL_PANEL_URL");
+  assert.ok(start.startsWith(`https://${appHost}/app/`), start);
+  // As an app that forgot its path prefix does.
+  await driver.executeScript("location.href = '/'");
+  await waitFor("the window to go back", async () => (await driver.getCurrentUrl()) === start);
+  await until(driver, "the start page", "return document.title === 'bridge check'");
+  // The bounce is counted, so that a start address that itself ends on the
+  // launcher cannot bounce forever.
+  const record = await driver.executeScript("return sessionStorage.getItem('kelmo.scope.bounce')");
+  assert.equal(JSON.parse(record).n, 1);
 });
