@@ -242,7 +242,9 @@ test("an answer for a window that is gone is dropped without harm", { timeout: 6
   assert.ok(other, "the second window is known to the session");
   await driver.switchTo().window(other);
   await until(driver, "the second page", "return !!window.__SHELL_IPC__");
-  await driver.executeScript("window.__SHELL_IPC__.invoke('host_close_later', {})");
+  // The call goes out after the script has returned: the window closes at
+  // once, and WebDriver must not be left waiting for a script result there.
+  await driver.executeScript("setTimeout(() => window.__SHELL_IPC__.invoke('host_close_later', {}), 100)");
   await driver.switchTo().window(main);
   await waitFor("the second window to close", async () => (await driver.getAllWindowHandles()).length === 1);
   await new Promise((r) => setTimeout(r, 500));

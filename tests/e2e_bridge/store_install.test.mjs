@@ -120,7 +120,10 @@ before(async () => {
   driver = session.driver;
   fendalFolder = join(session.tmp, "kelmo-fendal");
   await driver.get(`https://${appHost}${storePath}`);
-  // The bridge greets the store page once it listens.
+  await until(driver, "the store page", "return document.title === 'store' && !!window.__kelmoMessages");
+  // The bridge's own greeting may come before the page listens, so the
+  // page greets it as the store page does, and gets the answer.
+  await post({ op: "hello" });
   await until(
     driver,
     "the bridge's hello",
