@@ -179,6 +179,14 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   });
 });
 
+test("the page's own scripts cannot reach the native message handler", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const reach = await driver.executeScript(
+    "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
+  );
+  assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
+});
+
 test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
   await open(foreign);
   const answer = await invoke(driver, "host_echo", {});
