@@ -77,6 +77,14 @@ fw::CommandResult window_op(const fw::Invoke& invoke) {
   return nullptr;
 }
 
+fw::CommandResult navigate(const fw::Invoke& invoke) {
+  FW_TRY(url, fw::arg<std::string>(invoke, "url"));
+  auto window = target(invoke);
+  if (!window) return fw::fail("no such window");
+  window->navigate(url);
+  return nullptr;
+}
+
 fw::CommandResult open_window(const fw::Invoke& invoke) {
   FW_TRY(label, fw::arg<std::string>(invoke, "label"));
   FW_TRY(url, fw::arg<std::string>(invoke, "url"));
@@ -155,12 +163,12 @@ fw::CommandDispatcher host_dispatcher() {
     } else if (name == "host_window_op") {
       invoke.resolver.answer(window_op(invoke));
     } else if (name == "host_navigate") {
-      auto url = fw::arg<std::string>(invoke, "url");
-      if (url) invoke.app->window(invoke.window_label)->navigate(*url);
-      invoke.resolver.answer(url ? fw::CommandResult(nullptr) : fw::fail(url.error()));
+      invoke.resolver.answer(navigate(invoke));
     } else if (name == "host_observations") {
+      auto label = fw::opt_arg<std::string>(invoke, "label");
+      const std::string wanted = label && *label ? **label : invoke.window_label;
       std::lock_guard lock(observations().mutex);
-      auto it = observations().by_window.find(invoke.window_label);
+      auto it = observations().by_window.find(wanted);
       invoke.resolver.resolve(it == observations().by_window.end() ? json::object() : it->second);
     } else {
       return false;
