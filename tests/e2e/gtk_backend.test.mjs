@@ -224,7 +224,11 @@ test("a navigation replaced by another is reported as cancelled (14)", { timeout
   // waits on the navigation that never finishes.
   await open("app://localhost/test/blank.html");
   const label = "private-4";
-  await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html" });
+  // Made from a worker thread, which waits for the loop to build it.
+  assert.deepEqual(
+    await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", from_worker: true }),
+    { ok: null },
+  );
   await new Promise((r) => setTimeout(r, 500));
   assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
   await new Promise((r) => setTimeout(r, 300));
@@ -298,6 +302,11 @@ test("window operations take effect under the window manager", { timeout: 60000 
   await eventually("frameless", "is_decorated", false);
   await op("framed");
   await eventually("framed", "is_decorated", true);
+  // Asked from a worker thread: the operations hop to the GTK main loop.
+  await op("maximize", { from_worker: true });
+  await eventually("maximized from a worker", "is_maximized", true);
+  await op("unmaximize", { from_worker: true });
+  await eventually("unmaximized from a worker", "is_maximized", false);
   await op("focus");
   await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
   assert.equal(await query("title"), "Kelmo GTK host");
