@@ -86,6 +86,9 @@ WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options);
 // Page calls from the bridge script (ipc.cpp).
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
 
+// The framework's own handling of files dropped onto the webview (file_drop.cpp).
+void connect_file_drops(WebWindow& window, WebKitWebView* view);
+
 // Failed navigations (navigation.cpp).
 void connect_load_failures(WebWindow& window, WebKitWebView* view);
 

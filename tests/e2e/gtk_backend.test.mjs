@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createServer as createTlsServer } from "node:https";
 import { tmpdir } from "node:os";
@@ -314,6 +314,94 @@ test("window operations take effect under the window manager", { timeout: 60000 
   await op("focus");
   await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
   assert.equal(await query("title"), "Kelmo GTK host");
+});
+
+// Drags with the real pointer (xdotool over XTest) from the host's plain GTK
+// drag source at the top left to the middle of the window titled `title`.
+function dragFromSourceTo(title) {
+  const xdotool = (...args) =>
+    execFileSync("xdotool", args.map(String), {
+      env: { ...process.env, DISPLAY: app.env.DISPLAY },
+      timeout: 15000,
+    }).toString();
+  const geometry = (name) => {
+    const id = xdotool("search", "--name", "^" + name + "$").trim().split("\n")[0];
+    const shell = Object.fromEntries(
+      xdotool("getwindowgeometry", "--shell", id).trim().split("\n").map((line) => line.split("=")),
+    );
+    return { x: Number(shell.X), y: Number(shell.Y), width: Number(shell.WIDTH), height: Number(shell.HEIGHT) };
+  };
+  const from = geometry("kelmo drag source");
+  const to = geometry(title);
+  const [sx, sy] = [from.x + from.width / 2, from.y + from.height / 2].map(Math.round);
+  const [tx, ty] = [to.x + to.width / 2, to.y + to.height / 2].map(Math.round);
+  xdotool("mousemove", sx, sy, "sleep", 0.2, "mousedown", 1, "sleep", 0.2,
+    "mousemove", sx + 30, sy + 30, "sleep", 0.2, "mousemove", tx - 40, ty - 40, "sleep", 0.2,
+    "mousemove", tx, ty, "sleep", 0.4, "mouseup", 1, "sleep", 0.3);
+}
+
+// Two real files to drag, one in a folder with a blank in its name.
+function dropFiles() {
+  const folder = join(app.env.HOME, "kelmo drop");
+  mkdirSync(folder, { recursive: true });
+  const files = [join(folder, "a.txt"), join(app.env.HOME, "b.png")];
+  for (const file of files) writeFileSync(file, "x");
+  return files;
+}
+
+test("files dropped from outside come to the page as paths, not as a drop on the page", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  await invoke(driver, "host_window_op", { op: "size", width: 800, height: 600 });
+  await invoke(driver, "host_window_op", { op: "center" });
+  const files = dropFiles();
+  assert.deepEqual(await invoke(driver, "host_drag_source", { paths: files }), { ok: null });
+  await driver.executeAsyncScript(`const done = arguments[0];
+    window.__dropped = null;
+    window.__domDrops = 0;
+    document.addEventListener("dragover", (e) => e.preventDefault());
+    document.addEventListener("drop", (e) => { e.preventDefault(); ++window.__domDrops; });
+    window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
+  await new Promise((r) => setTimeout(r, 500));
+  dragFromSourceTo("Kelmo GTK host");
+  const dropped = await until(driver, "the drop event", "return window.__dropped");
+  assert.deepEqual(dropped.paths, files);
+  assert.equal(typeof dropped.position.x, "number");
+  assert.equal(await driver.executeScript("return window.__domDrops"), 0);
+  assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
+});
+
+test("with the file-drop switch off, dropped files reach the page's own handlers", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const label = "private-5";
+  await invoke(driver, "host_drag_source", { paths: dropFiles() });
+  await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", file_drop: false });
+  await invoke(driver, "host_window_op", { label, op: "size", width: 700, height: 500 });
+  await invoke(driver, "host_window_op", { label, op: "center" });
+  const main = await driver.getWindowHandle();
+  const other = (await driver.getAllWindowHandles()).find((h) => h !== main);
+  await driver.switchTo().window(other);
+  try {
+    await until(driver, "the page", "return document.readyState === 'complete' && !!window.__SHELL__");
+    await driver.executeAsyncScript(`const done = arguments[0];
+      window.__dropped = null;
+      window.__domDrop = null;
+      document.addEventListener("dragover", (e) => e.preventDefault());
+      document.addEventListener("drop", (e) => {
+        e.preventDefault();
+        window.__domDrop = Array.from(e.dataTransfer.types);
+      });
+      window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
+    await new Promise((r) => setTimeout(r, 500));
+    dragFromSourceTo(label);
+    // What WebKit puts in the page's drop is WebKit's; the drop is the page's.
+    const types = await until(driver, "the page's drop", "return window.__domDrop");
+    assert.ok(types.includes("text/uri-list"), JSON.stringify(types));
+    assert.equal(await driver.executeScript("return window.__dropped"), null);
+  } finally {
+    await driver.switchTo().window(main);
+    await invoke(driver, "host_window_op", { label, op: "close" });
+    await waitFor("the window to close", async () => (await driver.getAllWindowHandles()).length === 1);
+  }
 });
 
 test("an answer for a window that is gone is dropped without harm", { timeout: 60000 }, async () => {

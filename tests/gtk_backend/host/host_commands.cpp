@@ -1,5 +1,7 @@
 #include "tests/gtk_backend/host/host_commands.hpp"
 
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -15,7 +17,7 @@ using nlohmann::json;
 constexpr const char* host_commands[] = {
     "host_echo",         "host_echo_later",  "host_emit",       "host_drop",
     "host_close_later",  "host_open_window", "host_clear_data", "host_window_op",
-    "host_observations", "host_navigate",    "host_noop",
+    "host_observations", "host_navigate",    "host_noop",       "host_drag_source",
 };
 
 // What watch_window saw, per window label.
@@ -92,6 +94,8 @@ fw::CommandResult open_window(const fw::Invoke& invoke) {
   options.label = label;
   options.url = url;
   options.title = label;
+  FW_TRY(file_drop, fw::opt_arg<bool>(invoke, "file_drop"));
+  options.file_drop = file_drop.value_or(true);
   FW_TRY(window, invoke.app->create_window(options));
   watch_window(*window);
   return nullptr;
@@ -106,6 +110,41 @@ fw::CommandResult emit(const fw::Invoke& invoke) {
   } else if (!invoke.app->emit_to(*to, event, payload.value_or(nullptr))) {
     return fw::fail("no window labelled " + *to);
   }
+  return nullptr;
+}
+
+// A plain GTK window at the top left whose label can be dragged out as the
+// files `paths`: the outside drag source of the file-drop tests.
+fw::CommandResult drag_source(const fw::Invoke& invoke) {
+  FW_TRY(paths, fw::arg<std::vector<std::string>>(invoke, "paths"));
+  auto* uris = new std::vector<std::string>();
+  for (const std::string& path : paths) {
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (uri != nullptr) uris->push_back(uri);
+    g_free(uri);
+  }
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "kelmo drag source");
+  gtk_window_set_default_size(GTK_WINDOW(window), 160, 120);
+  gtk_window_move(GTK_WINDOW(window), 0, 0);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(box), gtk_label_new("drag me"));
+  gtk_container_add(GTK_CONTAINER(window), box);
+  GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+  g_signal_connect_data(
+      box, "drag-data-get",
+      G_CALLBACK(
+          +[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer list) {
+            auto* uris = static_cast<std::vector<std::string>*>(list);
+            std::vector<gchar*> raw;
+            for (std::string& uri : *uris) raw.push_back(uri.data());
+            raw.push_back(nullptr);
+            gtk_selection_data_set_uris(data, raw.data());
+          }),
+      uris, [](gpointer list, GClosure*) { delete static_cast<std::vector<std::string>*>(list); },
+      GConnectFlags(0));
+  gtk_widget_show_all(window);
   return nullptr;
 }
 
@@ -171,6 +210,8 @@ fw::CommandDispatcher host_dispatcher() {
       close_later(std::move(invoke));
     } else if (name == "host_open_window") {
       answer_maybe_from_worker(std::move(invoke), open_window);
+    } else if (name == "host_drag_source") {
+      invoke.resolver.answer(drag_source(invoke));
     } else if (name == "host_clear_data") {
       clear_data(invoke);
     } else if (name == "host_window_op") {
