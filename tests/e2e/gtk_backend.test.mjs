@@ -61,7 +61,11 @@ test("the window shows its page from the local scheme, with the init script run 
   await open("app://localhost/test/blank.html");
   assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
   assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
-  assert.equal(await driver.executeScript("return window.__HOST_INIT__"), 1);
+  assert.deepEqual(
+    await driver.executeScript("return [window.__HOST_INIT__, window.__HOST_SAW_IPC__, window.__PAGE_SAW_INIT__]"),
+    [1, "object", 1],
+    "the init script ran once, after the framework's page objects and before the page's scripts",
+  );
   const png = await driver.takeScreenshot();
   assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
 });
@@ -179,6 +183,14 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   });
 });
 
+test("the page's own scripts cannot reach the native message handler", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const reach = await driver.executeScript(
+    "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
+  );
+  assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
+});
+
 test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
   await open(foreign);
   const answer = await invoke(driver, "host_echo", {});
@@ -216,7 +228,11 @@ test("a navigation replaced by another is reported as cancelled (14)", { timeout
   // waits on the navigation that never finishes.
   await open("app://localhost/test/blank.html");
   const label = "private-4";
-  await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html" });
+  // Made from a worker thread, which waits for the loop to build it.
+  assert.deepEqual(
+    await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", from_worker: true }),
+    { ok: null },
+  );
   await new Promise((r) => setTimeout(r, 500));
   assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
   await new Promise((r) => setTimeout(r, 300));
@@ -290,6 +306,11 @@ test("window operations take effect under the window manager", { timeout: 60000 
   await eventually("frameless", "is_decorated", false);
   await op("framed");
   await eventually("framed", "is_decorated", true);
+  // Asked from a worker thread: the operations hop to the GTK main loop.
+  await op("maximize", { from_worker: true });
+  await eventually("maximized from a worker", "is_maximized", true);
+  await op("unmaximize", { from_worker: true });
+  await eventually("unmaximized from a worker", "is_maximized", false);
   await op("focus");
   await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
   assert.equal(await query("title"), "Kelmo GTK host");

@@ -109,6 +109,19 @@ fw::CommandResult emit(const fw::Invoke& invoke) {
   return nullptr;
 }
 
+// Runs `command` on the loop, or with "from_worker": true on a worker
+// thread, where everything it asks of windows has to hop to the loop.
+void answer_maybe_from_worker(fw::Invoke&& invoke,
+                              fw::CommandResult (*command)(const fw::Invoke&)) {
+  auto from_worker = fw::opt_arg<bool>(invoke, "from_worker");
+  if (!from_worker || !from_worker->value_or(false)) {
+    invoke.resolver.answer(command(invoke));
+    return;
+  }
+  invoke.app->runtime().spawn(
+      [invoke = std::move(invoke), command]() mutable { invoke.resolver.answer(command(invoke)); });
+}
+
 // Answers from a worker thread, as task commands do.
 void echo_later(fw::Invoke&& invoke) {
   invoke.app->runtime().spawn(
@@ -157,11 +170,11 @@ fw::CommandDispatcher host_dispatcher() {
     } else if (name == "host_close_later") {
       close_later(std::move(invoke));
     } else if (name == "host_open_window") {
-      invoke.resolver.answer(open_window(invoke));
+      answer_maybe_from_worker(std::move(invoke), open_window);
     } else if (name == "host_clear_data") {
       clear_data(invoke);
     } else if (name == "host_window_op") {
-      invoke.resolver.answer(window_op(invoke));
+      answer_maybe_from_worker(std::move(invoke), window_op);
     } else if (name == "host_navigate") {
       invoke.resolver.answer(navigate(invoke));
     } else if (name == "host_observations") {

@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     main_window.url = start;
     main_window.title = "Kelmo GTK host";
     main_window.inner_size = fw::Size{1024, 700};
-    main_window.init_scripts = {"window.__HOST_INIT__ = (window.__HOST_INIT__ || 0) + 1;"};
+    // Counts its runs per document and notes whether the framework's page
+    // objects were there before it.
+    main_window.init_scripts = {
+        "window.__HOST_INIT__ = (window.__HOST_INIT__ || 0) + 1;"
+        "window.__HOST_SAW_IPC__ = typeof window.__SHELL_IPC__;"};
     auto window = app.create_window(main_window);
     if (!window) {
       std::fprintf(stderr, "cannot open the main window: %s\n", window.error().c_str());
