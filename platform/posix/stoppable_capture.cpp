@@ -21,11 +21,14 @@ namespace {
 class Fd {
  public:
   Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
   ~Fd() { reset(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  void adopt(int fd) {
+    reset();
+    fd_ = fd;
+  }
   void reset() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -43,8 +46,8 @@ struct Pipe {
 std::expected<void, std::string> open_pipe(Pipe& pipe) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return std::unexpected(last_os_error_text());
-  pipe.read = Fd(fds[0]);
-  pipe.write = Fd(fds[1]);
+  pipe.read.adopt(fds[0]);
+  pipe.write.adopt(fds[1]);
   return {};
 }
 

@@ -177,8 +177,8 @@ void merge_gpu_counter_report(const nlohmann::json& report, std::vector<nlohmann
       return is_text(gpu, "name", name) && is_text(gpu, "vendor", "nvidia");
     });
     if (names_nvidia_device) {
-      nlohmann::json& device =
-          *std::ranges::find_if(gpus, [&](const nlohmann::json& gpu) { return is_text(gpu, "name", name); });
+      nlohmann::json& device = *std::ranges::find_if(
+          gpus, [&](const nlohmann::json& gpu) { return is_text(gpu, "name", name); });
       device["engines"] = engines_json(engines);
       device["shared_used"] = figure(memory.shared);
       device["shared_total"] = figure(shared_total);

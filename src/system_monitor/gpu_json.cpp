@@ -25,8 +25,7 @@ std::vector<nlohmann::json> json_array_field(const nlohmann::json& value, std::s
   return {*rows};
 }
 
-std::string text_field(const nlohmann::json& row, std::string_view key,
-                       std::string_view fallback) {
+std::string text_field(const nlohmann::json& row, std::string_view key, std::string_view fallback) {
   const nlohmann::json* text = field(row, key);
   if (text == nullptr || !text->is_string()) return std::string(fallback);
   return text->get<std::string>();

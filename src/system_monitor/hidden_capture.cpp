@@ -9,8 +9,8 @@ namespace kelmo::system_monitor {
 
 std::string run_hidden_capture(std::string program, std::vector<std::string> args,
                                std::stop_token stop) {
-  auto run = platform::run_capture_until_stopped({std::move(program), std::move(args)},
-                                                 std::move(stop));
+  auto run =
+      platform::run_capture_until_stopped({std::move(program), std::move(args)}, std::move(stop));
   if (!run) return "";
   return text::lossy_utf8(std::move(run->output));
 }

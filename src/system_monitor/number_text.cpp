@@ -67,8 +67,8 @@ std::optional<DecimalShape> decimal_shape(std::string_view text) {
     }
     if (negative) exponent = -exponent;
   }
-  shape.magnitude = integer_digits > 0 ? integer_digits - 1 + exponent
-                                       : exponent - leading_zeros_after_point - 1;
+  shape.magnitude =
+      integer_digits > 0 ? integer_digits - 1 + exponent : exponent - leading_zeros_after_point - 1;
   return shape;
 }
 

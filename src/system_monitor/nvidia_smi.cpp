@@ -63,7 +63,9 @@ nlohmann::json device_entry(const std::vector<std::string_view>& fields) {
       {"name", fields[1]},
       {"util", util},
       {"engines",
-       {{"3D", util}, {"VideoEncode", number_or(fields, 8, 0)}, {"VideoDecode", number_or(fields, 9, 0)}}},
+       {{"3D", util},
+        {"VideoEncode", number_or(fields, 8, 0)},
+        {"VideoDecode", number_or(fields, 9, 0)}}},
       {"ded_used", number_or(fields, 3, 0, bytes_per_mib)},
       {"ded_total", number_or(fields, 4, 0, bytes_per_mib)},
       {"temp", number_or(fields, 5, nullptr)},
@@ -113,8 +115,7 @@ void merge_nvidia_processes(std::string_view pmon, nlohmann::json& procs) {
   }
 }
 
-void query_nvidia(std::vector<nlohmann::json>& gpus, nlohmann::json& procs,
-                  std::stop_token stop) {
+void query_nvidia(std::vector<nlohmann::json>& gpus, nlohmann::json& procs, std::stop_token stop) {
   std::vector<nlohmann::json> devices = nvidia_devices(run_hidden_capture(
       "nvidia-smi", {std::string(nvidia_device_query), std::string(nvidia_device_format)}, stop));
   if (devices.empty()) return;

@@ -30,7 +30,6 @@ std::vector<nlohmann::json> nvidia_devices(std::string_view csv);
 void merge_nvidia_processes(std::string_view pmon, nlohmann::json& procs);
 
 // Runs the device query and, when it found a device, the process query.
-void query_nvidia(std::vector<nlohmann::json>& gpus, nlohmann::json& procs,
-                  std::stop_token stop);
+void query_nvidia(std::vector<nlohmann::json>& gpus, nlohmann::json& procs, std::stop_token stop);
 
 }  // namespace kelmo::system_monitor
