@@ -12,7 +12,10 @@
 #include "src/main/window_commands.hpp"
 #include "src/remote/remote_commands.hpp"
 #include "src/signin/signin_commands.hpp"
-#include "src/system_monitor/system_monitor_commands.hpp"
+#include "src/system_monitor/gpu_command.hpp"
+#include "src/system_monitor/process_commands.hpp"
+#include "src/system_monitor/program_commands.hpp"
+#include "src/system_monitor/snapshot_command.hpp"
 #include "src/terminal/terminal_commands.hpp"
 #include "src/update/update_commands.hpp"
 

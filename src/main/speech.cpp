@@ -1,6 +1,5 @@
 #include "src/main/speech.hpp"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "framework/core/args.hpp"
 #include "platform/process.hpp"
+#include "text/unicode.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -42,18 +42,6 @@ std::string_view first_characters(std::string_view text, std::size_t limit) {
   return text.substr(0, static_cast<std::size_t>(at));
 }
 
-bool is_blank(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto size = static_cast<std::int32_t>(text.size());
-  std::int32_t at = 0;
-  while (at < size) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, at, size, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) return false;
-  }
-  return true;
-}
-
 bool SpeechAvailability::available() {
   if (!probed_) {
     available_ = detect_speech_engine().has_value();
@@ -80,7 +68,7 @@ fw::CommandResult tts_speak(const fw::Invoke& invoke) {
   const auto engine = detect_speech_engine();
   if (!engine) return fw::fail(std::string(no_speech_engine_text));
   const std::string_view spoken = first_characters(text, speech_text_limit);
-  if (is_blank(spoken)) return nullptr;
+  if (kelmo::text::trim_white_space(spoken).empty()) return nullptr;
   cancel_speech();
   platform::ProgramCall call{*engine, {"-r", speech_rate_text(rate.value_or(1.0f))}};
   if (lang) {

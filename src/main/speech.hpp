@@ -27,9 +27,6 @@ std::string speech_language(std::string_view lang);
 // The first `limit` characters (Unicode scalar values) of UTF-8 text.
 std::string_view first_characters(std::string_view text, std::size_t limit);
 
-// Whether the text holds nothing but Unicode white space.
-bool is_blank(std::string_view text);
-
 // Whether speech is there, looked for once and then remembered.
 class SpeechAvailability {
  public:

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/result.hpp"
 
 namespace kelmo::system_monitor {
@@ -21,5 +23,9 @@ fw::Result<void> require_system_monitor_app_for(std::string_view panel_url);
 
 // The gate of every sysmon_* command, over this build's panel address.
 fw::Result<void> require_system_monitor_app();
+
+// What a command not carried by this build answers: the gate's refusal, or
+// past the gate the sentence that the command is not built.
+fw::Result<nlohmann::json> refuse_past_the_gate();
 
 }  // namespace kelmo::system_monitor

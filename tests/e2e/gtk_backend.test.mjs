@@ -2,31 +2,54 @@
 // real windows under Xvfb + openbox, driven by WebKitWebDriver.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
+import { createServer as createTlsServer } from "node:https";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { launch, invoke, until, waitFor, freePort } from "./harness.mjs";
 
 const binary = process.env.KELMO_GTK_HOST;
 let app;
 let driver;
-let web; // a plain http server: a page of a foreign origin
+let web; // a plain http server: a page of a foreign origin, and one that never answers
 let foreign;
+let slow;
+let tls; // an https server whose certificate no authority signed
+let untrusted;
 
 before(async () => {
   assert.ok(binary, "KELMO_GTK_HOST names the host program");
-  web = createServer((request, response) => {
+  const page = (request, response) => {
+    if (request.url === "/slow") return; // left waiting until the client gives up
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end("<!doctype html><title>foreign</title><p id='p'>foreign page</p>");
-  });
+  };
+  web = createServer(page);
   await new Promise((resolve) => web.listen(0, "127.0.0.1", resolve));
   foreign = "http://127.0.0.1:" + web.address().port + "/page.html";
+  slow = "http://127.0.0.1:" + web.address().port + "/slow";
+  const keys = mkdtempSync(join(tmpdir(), "kelmo-tls-"));
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+    "-keyout", join(keys, "key.pem"), "-out", join(keys, "cert.pem")], { stdio: "ignore" });
+  tls = createTlsServer(
+    { key: readFileSync(join(keys, "key.pem")), cert: readFileSync(join(keys, "cert.pem")) },
+    page,
+  );
+  rmSync(keys, { recursive: true, force: true });
+  await new Promise((resolve) => tls.listen(0, "127.0.0.1", resolve));
+  untrusted = "https://127.0.0.1:" + tls.address().port + "/";
   app = await launch({ binary });
   driver = app.driver;
 });
 
 after(async () => {
   if (app) await app.close();
-  if (web) web.close();
+  if (web) web.closeAllConnections(), web.close();
+  if (tls) tls.closeAllConnections(), tls.close();
 });
 
 async function open(url) {
@@ -38,7 +61,11 @@ test("the window shows its page from the local scheme, with the init script run 
   await open("app://localhost/test/blank.html");
   assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
   assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
-  assert.equal(await driver.executeScript("return window.__HOST_INIT__"), 1);
+  assert.deepEqual(
+    await driver.executeScript("return [window.__HOST_INIT__, window.__HOST_SAW_IPC__, window.__PAGE_SAW_INIT__]"),
+    [1, "object", 1],
+    "the init script ran once, after the framework's page objects and before the page's scripts",
+  );
   const png = await driver.takeScreenshot();
   assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
 });
@@ -56,6 +83,11 @@ test("the embedded File Manager page loads with the framework's page objects", {
       ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
   );
   assert.match(type, /^text\/css/);
+  const elsewhere = await driver.executeAsyncScript(
+    "const done = arguments[0]; fetch('app://elsewhere/style.css')" +
+      ".then(() => done('answered'), () => done('refused'))",
+  );
+  assert.equal(elsewhere, "refused");
 });
 
 test("a page call goes through admission to the command and back", { timeout: 60000 }, async () => {
@@ -135,6 +167,9 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   await until(driver, "the frames", "return document.querySelectorAll('iframe').length === 2");
   const same = await inFrame("#same", () => invoke(driver, "host_echo", { f: "same" }));
   assert.deepEqual(same, { ok: { f: "same" } });
+  // The window's init script ran once in each frame, before the page.
+  for (const frame of ["#same", "#foreign"])
+    assert.equal(await inFrame(frame, () => driver.executeScript("return window.__HOST_INIT__")), 1);
   const opaque = await inFrame("#foreign", () => invoke(driver, "host_echo", { f: "data" }));
   assert.equal(opaque.err, "Command host_echo not allowed by ACL");
 
@@ -146,6 +181,14 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
       assert.equal(answer.err, "Command " + cmd + " not allowed by ACL");
     }
   });
+});
+
+test("the page's own scripts cannot reach the native message handler", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  const reach = await driver.executeScript(
+    "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
+  );
+  assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
 });
 
 test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
@@ -167,6 +210,41 @@ test("a failed navigation reports its status and can show a page of its own", { 
   await open("app://localhost/test/blank.html");
   const seen = await invoke(driver, "host_observations", {});
   assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
+});
+
+test("a certificate no authority signed fails with its own status", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  await invoke(driver, "host_navigate", { url: untrusted });
+  const text = await until(
+    driver,
+    "the offline page",
+    "const p = document.getElementById('offline'); return p && p.textContent",
+  );
+  assert.equal(text, "offline 5");
+});
+
+test("a navigation replaced by another is reported as cancelled (14)", { timeout: 60000 }, async () => {
+  // In a window of its own, so that no WebDriver command of the session
+  // waits on the navigation that never finishes.
+  await open("app://localhost/test/blank.html");
+  const label = "private-4";
+  // Made from a worker thread, which waits for the loop to build it.
+  assert.deepEqual(
+    await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", from_worker: true }),
+    { ok: null },
+  );
+  await new Promise((r) => setTimeout(r, 500));
+  assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
+  await new Promise((r) => setTimeout(r, 300));
+  await invoke(driver, "host_navigate", { label, url: "app://localhost/test/child.html" });
+  await waitFor("the cancelled navigation", async () => {
+    const seen = await invoke(driver, "host_observations", { label });
+    return seen.ok.failure !== undefined;
+  });
+  const seen = await invoke(driver, "host_observations", { label });
+  assert.deepEqual(seen.ok.failure, { url: slow, status: 14, cancelled: true });
+  await invoke(driver, "host_window_op", { label, op: "close" });
+  await waitFor("the window to close", async () => (await driver.getAllWindowHandles()).length === 1);
 });
 
 test("clearing browsing data empties local storage, also with a second view open", { timeout: 60000 }, async () => {
@@ -228,6 +306,11 @@ test("window operations take effect under the window manager", { timeout: 60000 
   await eventually("frameless", "is_decorated", false);
   await op("framed");
   await eventually("framed", "is_decorated", true);
+  // Asked from a worker thread: the operations hop to the GTK main loop.
+  await op("maximize", { from_worker: true });
+  await eventually("maximized from a worker", "is_maximized", true);
+  await op("unmaximize", { from_worker: true });
+  await eventually("unmaximized from a worker", "is_maximized", false);
   await op("focus");
   await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
   assert.equal(await query("title"), "Kelmo GTK host");

@@ -141,6 +141,8 @@ export async function launch({ binary, args = [], env: extraEnv = {}, capabiliti
         "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
       })
       .build();
+    // A page that never finishes loading fails a test instead of stalling the run.
+    await driver.manage().setTimeouts({ pageLoad: 15000, script: 30000 });
     return { driver, env, close: () => close(driver), server };
   } catch (error) {
     const logs = started.map((p) => p.name + ": " + p.errors).join("\n");

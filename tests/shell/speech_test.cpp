@@ -51,9 +51,6 @@ TEST(SpeechText, cuts_characters_not_bytes) {
   for (int i = 0; i < 401; ++i) persian += "\u0633";
   EXPECT_EQ(first_characters(persian, 400).size(), 800u);
   EXPECT_EQ(first_characters("short", 400), "short");
-  EXPECT_TRUE(is_blank(" \t\r\n\u00a0\u2003\u3000"));
-  EXPECT_FALSE(is_blank(" a "));
-  EXPECT_TRUE(is_blank(""));
 }
 
 TEST(TtsSpeak, passes_rate_language_and_the_cut_text) {

@@ -77,6 +77,14 @@ fw::CommandResult window_op(const fw::Invoke& invoke) {
   return nullptr;
 }
 
+fw::CommandResult navigate(const fw::Invoke& invoke) {
+  FW_TRY(url, fw::arg<std::string>(invoke, "url"));
+  auto window = target(invoke);
+  if (!window) return fw::fail("no such window");
+  window->navigate(url);
+  return nullptr;
+}
+
 fw::CommandResult open_window(const fw::Invoke& invoke) {
   FW_TRY(label, fw::arg<std::string>(invoke, "label"));
   FW_TRY(url, fw::arg<std::string>(invoke, "url"));
@@ -99,6 +107,19 @@ fw::CommandResult emit(const fw::Invoke& invoke) {
     return fw::fail("no window labelled " + *to);
   }
   return nullptr;
+}
+
+// Runs `command` on the loop, or with "from_worker": true on a worker
+// thread, where everything it asks of windows has to hop to the loop.
+void answer_maybe_from_worker(fw::Invoke&& invoke,
+                              fw::CommandResult (*command)(const fw::Invoke&)) {
+  auto from_worker = fw::opt_arg<bool>(invoke, "from_worker");
+  if (!from_worker || !from_worker->value_or(false)) {
+    invoke.resolver.answer(command(invoke));
+    return;
+  }
+  invoke.app->runtime().spawn(
+      [invoke = std::move(invoke), command]() mutable { invoke.resolver.answer(command(invoke)); });
 }
 
 // Answers from a worker thread, as task commands do.
@@ -149,18 +170,18 @@ fw::CommandDispatcher host_dispatcher() {
     } else if (name == "host_close_later") {
       close_later(std::move(invoke));
     } else if (name == "host_open_window") {
-      invoke.resolver.answer(open_window(invoke));
+      answer_maybe_from_worker(std::move(invoke), open_window);
     } else if (name == "host_clear_data") {
       clear_data(invoke);
     } else if (name == "host_window_op") {
-      invoke.resolver.answer(window_op(invoke));
+      answer_maybe_from_worker(std::move(invoke), window_op);
     } else if (name == "host_navigate") {
-      auto url = fw::arg<std::string>(invoke, "url");
-      if (url) invoke.app->window(invoke.window_label)->navigate(*url);
-      invoke.resolver.answer(url ? fw::CommandResult(nullptr) : fw::fail(url.error()));
+      invoke.resolver.answer(navigate(invoke));
     } else if (name == "host_observations") {
+      auto label = fw::opt_arg<std::string>(invoke, "label");
+      const std::string wanted = label && *label ? **label : invoke.window_label;
       std::lock_guard lock(observations().mutex);
-      auto it = observations().by_window.find(invoke.window_label);
+      auto it = observations().by_window.find(wanted);
       invoke.resolver.resolve(it == observations().by_window.end() ? json::object() : it->second);
     } else {
       return false;

@@ -1,0 +1,9 @@
+#include "src/system_monitor/snapshot_command.hpp"
+
+#include "src/system_monitor/system_monitor_gate.hpp"
+
+namespace kelmo::system_monitor {
+
+fw::CommandResult sysmon_snapshot(const fw::Invoke&) { return refuse_past_the_gate(); }
+
+}  // namespace kelmo::system_monitor
