@@ -171,7 +171,5 @@ int main() {
     }
     return false;
   });
-  const int code = app.run([](fw::App& app) { open_raw_peer(app); });
-  framework_window.reset();  // before the application it belongs to
-  return code;
+  return app.run([](fw::App& app) { open_raw_peer(app); });
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -36,6 +37,10 @@ class GtkBackend : public Backend {
   WebKitWebContext* context() const { return context_; }
   App* app() const { return app_; }
 
+  // Expires with the backend, for what may outlive it (window handles kept
+  // by threads until the process ends).
+  std::weak_ptr<const void> liveness() const { return alive_; }
+
   // Window bookkeeping, on the loop thread.
   void window_opened() { ++open_windows_; }
   void window_closed();
@@ -45,6 +50,7 @@ class GtkBackend : public Backend {
   void start_context();
 
   GtkBackendOptions options_;
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
   App* app_ = nullptr;
   WebKitWebContext* context_ = nullptr;
 

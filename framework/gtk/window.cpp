@@ -46,12 +46,14 @@ Result<std::shared_ptr<WebWindow>> WebWindow::create(GtkBackend& backend, App& a
 }
 
 WebWindow::WebWindow(GtkBackend& backend, App& app, std::string label)
-    : backend_(backend), app_(app), label_(std::move(label)) {}
+    : backend_(backend), backend_alive_(backend.liveness()), app_(app), label_(std::move(label)) {}
 
 WebWindow::~WebWindow() {
   // Reached at the end of the program with the window still open: take it
   // down without telling the application, which is being taken down too.
-  if (window_ == nullptr || !backend_.on_loop_thread()) return;
+  // A handle that outlived the backend (kept by a thread until the process
+  // ends) finds GTK gone with it and leaves everything alone.
+  if (window_ == nullptr || backend_alive_.expired() || !backend_.on_loop_thread()) return;
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);

@@ -65,6 +65,7 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   static void handle_uri(GObject*, GParamSpec*, gpointer self);
 
   GtkBackend& backend_;
+  std::weak_ptr<const void> backend_alive_;
   App& app_;
   std::string label_;
   GtkWidget* window_ = nullptr;

@@ -61,7 +61,11 @@ test("the window shows its page from the local scheme, with the init script run 
   await open("app://localhost/test/blank.html");
   assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
   assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
-  assert.equal(await driver.executeScript("return window.__HOST_INIT__"), 1);
+  assert.deepEqual(
+    await driver.executeScript("return [window.__HOST_INIT__, window.__HOST_SAW_IPC__, window.__PAGE_SAW_INIT__]"),
+    [1, "object", 1],
+    "the init script ran once, after the framework's page objects and before the page's scripts",
+  );
   const png = await driver.takeScreenshot();
   assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
 });

@@ -11,6 +11,7 @@ import {
   mkdtempSync,
   readdirSync,
   readFileSync,
+  renameSync,
   rmSync,
   statSync,
   writeFileSync,
@@ -329,6 +330,24 @@ test("a second install waits for the first, dropped before the second begins", o
   ]);
   assert.equal(existsSync(first), false);
   assert.equal(existsSync(second), false);
+});
+
+test("without a cmd to run it, the install fails with the system's text", opts, async () => {
+  const standInCmd = join(bin, "cmd");
+  const hidden = join(bin, "cmd.hidden");
+  renameSync(standInCmd, hidden);
+  try {
+    const { states, calls } = await install({ key: "kelmo-mail", url: "/files/kelmo-mail.exe" });
+    assert.deepEqual(
+      states.map((s) => s.state),
+      ["downloading", "verifying", "installing", "failed"],
+    );
+    // The system's text for a program that is not there, in the user's language.
+    assert.match(states.at(-1).reason, / \(os error 2\)$/);
+    assert.deepEqual(named(calls, "kelmo_fendal_install")[0].answer, { err: states.at(-1).reason });
+  } finally {
+    renameSync(hidden, standInCmd);
+  }
 });
 
 test("installs that the bridge or the shell refuse never reach cmd", opts, async () => {

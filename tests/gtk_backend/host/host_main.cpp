@@ -2,16 +2,12 @@
 // the program's real front end plus test pages on the local scheme, the
 // program's capability plus a few test commands, and a dispatcher for them.
 //   kelmo-gtk-host [--automation] [start address]
-#include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/app.hpp"
 #include "framework/gtk/gtk_backend.hpp"
-#include "framework/page/page_api.hpp"
 #include "manifest/assets/asset_store.hpp"
 #include "manifest/generated_context.hpp"
 #include "tests/gtk_backend/host/host_commands.hpp"
@@ -26,7 +22,6 @@ int main(int argc, char** argv) {
   auto assets = std::make_shared<kelmo::test::TestPages>(kelmo::test::host_test_pages(),
                                                          std::make_shared<kelmo::AssetStore>());
   fw::AppDescription description = kelmo::generated_context(assets);
-  description.page_api_scripts = {fw::page_api_script()};
   kelmo::test::grant_host_commands(description.capability);
 
   fw::App app(std::move(description), fw::make_gtk_backend(options));
@@ -37,7 +32,11 @@ int main(int argc, char** argv) {
     main_window.url = start;
     main_window.title = "Kelmo GTK host";
     main_window.inner_size = fw::Size{1024, 700};
-    main_window.init_scripts = {"window.__HOST_INIT__ = (window.__HOST_INIT__ || 0) + 1;"};
+    // Counts its runs per document and notes whether the framework's page
+    // objects were there before it.
+    main_window.init_scripts = {
+        "window.__HOST_INIT__ = (window.__HOST_INIT__ || 0) + 1;"
+        "window.__HOST_SAW_IPC__ = typeof window.__SHELL_IPC__;"};
     auto window = app.create_window(main_window);
     if (!window) {
       std::fprintf(stderr, "cannot open the main window: %s\n", window.error().c_str());

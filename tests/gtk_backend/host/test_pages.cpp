@@ -29,7 +29,10 @@ std::vector<std::string_view> TestPages::asset_script_hashes(std::string_view pa
 std::map<std::string, std::string, std::less<>> host_test_pages() {
   const std::string head = "<!doctype html><html><head><meta charset='utf-8'><title>";
   return {
-      {"/test/blank.html", head + "blank</title></head><body><p id='p'>blank</p></body></html>"},
+      // Its own first script notes whether the window's init script ran before it.
+      {"/test/blank.html",
+       head + "blank</title><script>window.__PAGE_SAW_INIT__ = window.__HOST_INIT__;</script>"
+              "</head><body><p id='p'>blank</p></body></html>"},
       {"/test/child.html",
        head + "child</title></head><body><p id='p'>child frame</p></body></html>"},
       // A page with a same-origin child frame and a child frame of another
