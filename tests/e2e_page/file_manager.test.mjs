@@ -310,3 +310,19 @@ test("light and dark palettes", async () => {
   await screenshot("dark");
   await script("delete document.documentElement.dataset.theme");
 });
+
+test("a narrow window shows icons only in the pane, no preview, and whole dates", async () => {
+  const wide = await driver.manage().window().getRect();
+  await driver.manage().window().setRect({ width: 820, height: 700 });
+  try {
+    await until("the narrow layout", async () => (await script("return innerWidth")) <= 860);
+    assert.equal(await script("return document.getElementById('side').offsetWidth"), 60);
+    assert.equal(await script("return document.getElementById('preview').offsetWidth"), 0);
+    const cut = await script(`return [...document.querySelectorAll('#list .row .c-date')]
+      .filter((c) => c.textContent && c.scrollWidth > c.clientWidth).map((c) => c.textContent)`);
+    assert.deepEqual(cut, []);
+    await screenshot("narrow");
+  } finally {
+    await driver.manage().window().setRect({ width: wide.width, height: wide.height });
+  }
+});

@@ -781,7 +781,9 @@ const KelmoFM = (() => {
       input.select();
       input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') {
+          // The key ends here: the list's Enter would open the selection.
           e.preventDefault();
+          e.stopPropagation();
           const target = input.value.trim();
           renderCrumbs();
           els.main.focus();
@@ -1251,7 +1253,10 @@ const KelmoFM = (() => {
         input.setSelectionRange(0, nameSelectionEnd(value));
         input.addEventListener('keydown', (e) => {
           if (e.key === 'Enter') {
+            // Handled here alone: once the dialog is closed the list's Enter
+            // would open the selected items.
             e.preventDefault();
+            e.stopPropagation();
             confirmDialog();
           }
         });

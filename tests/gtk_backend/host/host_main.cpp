@@ -2,16 +2,12 @@
 // the program's real front end plus test pages on the local scheme, the
 // program's capability plus a few test commands, and a dispatcher for them.
 //   kelmo-gtk-host [--automation] [start address]
-#include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/app.hpp"
 #include "framework/gtk/gtk_backend.hpp"
-#include "framework/page/page_api.hpp"
 #include "manifest/assets/asset_store.hpp"
 #include "manifest/generated_context.hpp"
 #include "tests/gtk_backend/host/host_commands.hpp"
@@ -26,7 +22,6 @@ int main(int argc, char** argv) {
   auto assets = std::make_shared<kelmo::test::TestPages>(kelmo::test::host_test_pages(),
                                                          std::make_shared<kelmo::AssetStore>());
   fw::AppDescription description = kelmo::generated_context(assets);
-  description.page_api_scripts = {fw::page_api_script()};
   kelmo::test::grant_host_commands(description.capability);
 
   fw::App app(std::move(description), fw::make_gtk_backend(options));
