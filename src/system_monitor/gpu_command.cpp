@@ -6,21 +6,32 @@
 #include "src/system_monitor/system_monitor_gate.hpp"
 
 namespace kelmo::system_monitor {
+namespace {
 
-fw::CommandResult sysmon_gpus(const fw::Invoke&) {
-  FW_TRY_VOID(require_system_monitor_app());
-  // The total memory comes from the system sampler, which this build does
-  // not carry yet.
-  return fw::fail(std::string(system_monitor_not_built_text));
+// Read on every request, used only by the one that starts the sampler.
+std::uint64_t total_memory(SamplerState& sampler) {
+  auto guard = sampler.lock();
+  return guard ? (*guard)->system.memory.total : 0;
 }
 
-nlohmann::json latest_gpus(fw::App& app, std::uint64_t total_memory) {
-  // A sampler made alongside by a concurrent first request is dropped by
-  // manage() before it ever started a thread.
+}  // namespace
+
+// The gate comes before the sampler is taken, so that a build without one
+// answers the gate's sentence.
+fw::CommandResult sysmon_gpus(const fw::Invoke& invoke) {
+  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY(state, invoke.app->state<SamplerState>(invoke, "state"));
+  return latest_gpus(*invoke.app, *state);
+}
+
+nlohmann::json latest_gpus(fw::App& app, SamplerState& sampler) {
+  const std::uint64_t memory = total_memory(sampler);
+  // A GPU sampler made alongside by a concurrent first request is dropped
+  // by manage() before it ever started a thread.
   app.manage(std::make_shared<GpuSampler>());
-  const std::shared_ptr<GpuSampler> sampler = app.try_state<GpuSampler>();
-  sampler->start(total_memory);
-  return sampler->latest();
+  const std::shared_ptr<GpuSampler> gpus = app.try_state<GpuSampler>();
+  gpus->start(memory);
+  return gpus->latest();
 }
 
 }  // namespace kelmo::system_monitor

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/core/headless.hpp"
@@ -46,6 +47,13 @@ json wait_for(Ready ready, const std::function<json()>& read) {
 }
 
 bool stored(const json& snapshot) { return snapshot.contains("t"); }
+
+// A system sampler that holds `total` bytes as the machine's memory.
+std::unique_ptr<SamplerState> sampler_with_memory(std::uint64_t total) {
+  SamplerRecord record;
+  record.system.memory.total = total;
+  return std::make_unique<SamplerState>(std::move(record));
+}
 
 TEST(GpuSampling, one_cycle_merges_nvidia_devices_processes_and_windows_counters) {
   StandIns tools;
@@ -93,16 +101,34 @@ TEST(GpuSampler, the_first_request_answers_at_once_then_the_stored_cycle) {
   tools.add("powershell", print_after(gate, tools.folder() / "report.json"));
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
 
-  EXPECT_EQ(latest_gpus(app, 8192), initial);
-  EXPECT_EQ(latest_gpus(app, 1), initial);  // the cycle is still waiting for PowerShell
+  const auto first = sampler_with_memory(8192);
+  const auto later = sampler_with_memory(1);
+  EXPECT_EQ(latest_gpus(app, *first), initial);
+  EXPECT_EQ(latest_gpus(app, *later), initial);  // the cycle is still waiting for PowerShell
   write(gate, "");
-  const json snapshot = wait_for(stored, [&] { return latest_gpus(app, 1); });
+  const json snapshot = wait_for(stored, [&] { return latest_gpus(app, *later); });
   ASSERT_TRUE(stored(snapshot)) << snapshot;
   ASSERT_EQ(snapshot["gpus"].size(), 1u);
   EXPECT_EQ(snapshot["gpus"][0]["name"], "Arc");
   // The memory figure of the first request serves the sampler's whole life.
   EXPECT_EQ(snapshot["gpus"][0]["shared_total"], 4096.0);
   EXPECT_NE(app.try_state<GpuSampler>(), nullptr);
+}
+
+TEST(GpuSampler, takes_no_memory_figure_from_a_system_sampler_that_is_busy_for_good) {
+  StandIns tools;
+  tools.add_printing("powershell", counter_report("Arc").dump());
+  const auto sampler = sampler_with_memory(8192);
+  try {
+    auto guard = sampler->lock();
+    throw std::runtime_error("a holder that fails");
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_FALSE(sampler->lock().has_value());
+  fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+  const json snapshot = wait_for(stored, [&] { return latest_gpus(app, *sampler); });
+  ASSERT_EQ(snapshot["gpus"].size(), 1u) << snapshot;
+  EXPECT_EQ(snapshot["gpus"][0]["shared_total"], 0);
 }
 
 TEST(GpuSampler, samples_again_after_each_pause) {
@@ -153,7 +179,7 @@ TEST(GpuSampler, ends_with_the_application_that_owns_it) {
   std::filesystem::path proc;
   {
     fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
-    latest_gpus(app, 0);
+    latest_gpus(app, *sampler_with_memory(0));
     while (!std::filesystem::exists(pid_file) || std::filesystem::file_size(pid_file) == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream pid(pid_file);
