@@ -67,12 +67,16 @@ std::optional<std::string_view> key_value(std::string_view text, std::string_vie
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
-    if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == ':') {
-      std::string_view value = line.substr(key.size() + 1);
-      std::size_t first = value.find_first_not_of(" \t");
-      if (first == std::string_view::npos) return std::string_view();
-      std::size_t last = value.find_last_not_of(" \t\r");
-      return value.substr(first, last - first + 1);
+    // Keys may be padded with blanks or tabs before the colon.
+    if (line.starts_with(key)) {
+      std::size_t colon = line.find_first_not_of(" \t", key.size());
+      if (colon != std::string_view::npos && line[colon] == ':') {
+        std::string_view value = line.substr(colon + 1);
+        std::size_t first = value.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        std::size_t last = value.find_last_not_of(" \t\r");
+        return value.substr(first, last - first + 1);
+      }
     }
     at = end + 1;
   }

@@ -25,7 +25,8 @@ std::vector<std::string_view> split_fields(std::string_view text);
 // The decimal number `text` begins with, or nothing.
 std::optional<std::uint64_t> parse_unsigned(std::string_view text);
 
-// The value of the "Key:" line of a /proc key-value file, trimmed.
+// The value of the "Key:" line of a /proc key-value file, trimmed; the key
+// may be padded before its colon, as /proc/cpuinfo pads it.
 std::optional<std::string_view> key_value(std::string_view text, std::string_view key);
 
 }  // namespace platform::posix

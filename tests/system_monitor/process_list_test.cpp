@@ -130,6 +130,14 @@ TEST(ProcessListOfThisMachine, names_owners_and_arguments_of_processes_the_sampl
   EXPECT_EQ((*new_row)["cmd"], "");
   EXPECT_TRUE((*new_row)["user"].is_null());
   EXPECT_EQ((*new_row)["exe"], sleep_program());
+
+  // Later refreshes keep what the first one read of a process.
+  auto again = process_list(state, static_cast<std::uint32_t>(::getpid()));
+  ASSERT_TRUE(again.has_value());
+  const json* kept = row_of(*again, before.pid());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ((*kept)["cmd"], "sleep 31");
+  EXPECT_EQ((*kept)["user"], own_account_name());
 }
 
 TEST(ProcessListOfThisMachine, a_program_with_a_long_file_name_is_shown_by_it) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -72,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Names, VirtualInterface,
                                            VirtualCase{"Software LoopBack Interface 1", true},
                                            VirtualCase{"eth0", false}));
 
+std::string whole_file(const char* path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 class SnapshotOfThisMachine : public ::testing::Test {
  protected:
   SamplerState state{build_sampler_record()};
@@ -98,6 +105,13 @@ TEST_F(SnapshotOfThisMachine, has_every_part_in_the_shape_pages_read) {
     sum += core["mhz"].get<std::uint64_t>();
   }
   EXPECT_EQ(cpu["mhz"], sum / static_cast<std::uint64_t>(online));
+  const std::string cpuinfo = whole_file("/proc/cpuinfo");
+  if (cpuinfo.find("model name") != std::string::npos) {
+    EXPECT_NE(cpu["brand"], "");
+  }
+  if (cpuinfo.find("cpu MHz") != std::string::npos) {
+    EXPECT_GT(cpu["mhz"].get<std::uint64_t>(), 0u);
+  }
 
   const json& memory = answer["memory"];
   EXPECT_GT(memory["total"].get<std::uint64_t>(), 0u);
