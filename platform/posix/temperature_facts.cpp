@@ -1,50 +1,51 @@
 #include "platform/temperature_facts.hpp"
 
-#include <filesystem>
-#include <system_error>
+#include <sensors/sensors.h>
 
-#include "platform/posix/proc_files.hpp"
+#include <cstdlib>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
+// The sensors library keeps one process-wide table; it is built afresh for
+// each reading so that sensors that came or went since are seen.
+std::mutex sensors_mutex;
 
-// The sensor files give thousandths of a degree.
-std::optional<double> degrees(const fs::path& file) {
-  auto line = posix::read_first_line(file.string());
-  if (!line) return std::nullopt;
-  const char* start = line->c_str();
-  char* end = nullptr;
-  long long value = std::strtoll(start, &end, 10);
-  if (end == start) return std::nullopt;
-  return static_cast<double>(value) / 1000.0;
+std::optional<double> value_of(const sensors_chip_name* chip, const sensors_feature* feature,
+                               sensors_subfeature_type type) {
+  const sensors_subfeature* sub = ::sensors_get_subfeature(chip, feature, type);
+  double value = 0;
+  if (!sub || ::sensors_get_value(chip, sub->number, &value) != 0) return std::nullopt;
+  return value;
+}
+
+std::string label_of(const sensors_chip_name* chip, const sensors_feature* feature) {
+  std::unique_ptr<char, void (*)(void*)> label(::sensors_get_label(chip, feature), std::free);
+  const std::string prefix = chip->prefix ? chip->prefix : "";
+  if (!label) return prefix;
+  return prefix.empty() ? std::string(label.get()) : prefix + " " + label.get();
 }
 
 }  // namespace
 
 std::vector<TemperatureReading> read_temperatures() {
   std::vector<TemperatureReading> readings;
-  std::error_code error;
-  for (const auto& monitor : fs::directory_iterator("/sys/class/hwmon", error)) {
-    const fs::path folder = monitor.path();
-    const std::string chip = posix::read_first_line((folder / "name").string()).value_or("");
-    std::error_code inner;
-    for (const auto& file : fs::directory_iterator(folder, inner)) {
-      const std::string name = file.path().filename().string();
-      if (!name.starts_with("temp") || !name.ends_with("_input")) continue;
-      const std::string sensor = name.substr(0, name.size() - 6);
-      auto celsius = degrees(file.path());
+  std::lock_guard lock(sensors_mutex);
+  if (::sensors_init(nullptr) != 0) return readings;
+  int chip_at = 0;
+  while (const sensors_chip_name* chip = ::sensors_get_detected_chips(nullptr, &chip_at)) {
+    int feature_at = 0;
+    while (const sensors_feature* feature = ::sensors_get_features(chip, &feature_at)) {
+      if (feature->type != SENSORS_FEATURE_TEMP) continue;
+      auto celsius = value_of(chip, feature, SENSORS_SUBFEATURE_TEMP_INPUT);
       if (!celsius) continue;
-      auto label = posix::read_first_line((folder / (sensor + "_label")).string());
-      TemperatureReading reading;
-      reading.label = label ? (chip.empty() ? *label : chip + " " + *label) : chip;
-      if (reading.label.empty()) reading.label = sensor;
-      reading.celsius = *celsius;
-      reading.critical = degrees(folder / (sensor + "_crit"));
-      readings.push_back(std::move(reading));
+      readings.push_back({label_of(chip, feature), *celsius,
+                          value_of(chip, feature, SENSORS_SUBFEATURE_TEMP_CRIT)});
     }
   }
+  ::sensors_cleanup();
   return readings;
 }
 
