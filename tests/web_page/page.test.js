@@ -641,3 +641,15 @@ test('Enter that confirms a dialog or the address input opens nothing', async ()
   assert.equal(p.st.path, `${HOME}/Docs`);
   assert.deepEqual(p.sent('fm_open'), []);
 });
+
+test('the webview menu never shows outside text fields', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  const rightClick = (el) => {
+    const ev = new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    el.dispatchEvent(ev);
+    return ev.defaultPrevented;
+  };
+  for (const id of ['preview', 'status', 'side', 'cmdbar', 'crumbs', 'main']) assert.equal(rightClick(p.$(`#${id}`)), true, id);
+  assert.equal(rightClick(p.$('#q')), false);
+});

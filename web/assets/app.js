@@ -766,7 +766,13 @@ const KelmoFM = (() => {
       // the style) keeps the separator sign from being mirrored.
       els.crumbs.dir = 'ltr';
       els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
+      showCrumbsEnd();
       updateNavButtons();
+    }
+
+    // A path longer than the bar loses its start, not the folder shown.
+    function showCrumbsEnd() {
+      els.crumbs.scrollLeft = els.crumbs.scrollWidth;
     }
 
     function openAddress() {
@@ -1651,7 +1657,10 @@ const KelmoFM = (() => {
         });
       };
       main.addEventListener('scroll', redrawSoon, { passive: true });
-      win.addEventListener('resize', redrawSoon);
+      win.addEventListener('resize', () => {
+        redrawSoon();
+        showCrumbsEnd();
+      });
       els.menu.addEventListener('click', (e) => {
         const item = e.target.closest('.mi');
         if (!item) return;
@@ -1672,6 +1681,11 @@ const KelmoFM = (() => {
         if (!button) return;
         if (button.dataset.act === 'ok') confirmDialog();
         else closeDialog();
+      });
+      // The webview's own menu (Back, Reload) would throw the page's state
+      // away; text fields keep theirs for copy and paste.
+      doc.addEventListener('contextmenu', (e) => {
+        if (!isTextField(e.target)) e.preventDefault();
       });
       doc.addEventListener('keydown', onKeyDown);
       doc.addEventListener('mouseup', (e) => {
