@@ -7,6 +7,7 @@
 #include "src/main/panel.hpp"
 #include "src/main/splash_watchdog.hpp"
 #include "src/signin/signin_commands.hpp"
+#include "src/system_monitor/sampler_state.hpp"
 #include "src/terminal/terminal_state.hpp"
 #include "src/update/update_commands.hpp"
 
@@ -46,8 +47,8 @@ fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view 
 
 fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
   kelmo::update::register_download_slots(app);
-  // The system-monitor sampler belongs to the System Monitor build, which
-  // this program is not; the terminal state registers only in a Terminal build.
+  // Each app's own state registers only in that app's build.
+  kelmo::system_monitor::register_sampler_state(app);
   kelmo::terminal::register_terminal_state(app);
 
   // Holds the event loop for at most the device-lock wait and two web

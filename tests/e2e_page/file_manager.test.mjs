@@ -310,3 +310,35 @@ test("light and dark palettes", async () => {
   await screenshot("dark");
   await script("delete document.documentElement.dataset.theme");
 });
+
+test("a narrow window shows icons only in the pane, no preview, and whole dates", async () => {
+  const wide = await driver.manage().window().getRect();
+  await driver.manage().window().setRect({ width: 820, height: 700 });
+  try {
+    await until("the narrow layout", async () => (await script("return innerWidth")) <= 860);
+    assert.equal(await script("return document.getElementById('side').offsetWidth"), 60);
+    assert.equal(await script("return document.getElementById('preview').offsetWidth"), 0);
+    const cut = await script(`return [...document.querySelectorAll('#list .row .c-date')]
+      .filter((c) => c.textContent && c.scrollWidth > c.clientWidth).map((c) => c.textContent)`);
+    assert.deepEqual(cut, []);
+    await screenshot("narrow");
+  } finally {
+    await driver.manage().window().setRect({ width: wide.width, height: wide.height });
+  }
+});
+
+test("a path longer than the breadcrumb bar keeps the folder shown in sight", async () => {
+  const deep = at("Deep", ...Array(8).fill("a folder with a rather long name"));
+  fs.mkdirSync(deep, { recursive: true });
+  await chord([Key.CONTROL], "l");
+  await until("the address input", async () => script("return document.activeElement.classList.contains('addr')"));
+  await press(deep, Key.ENTER);
+  await waitForFolder(deep, []);
+  const [last, bar] = await script(`const c = document.getElementById('crumbs');
+    const r = [...c.querySelectorAll('.crumb')].pop().getBoundingClientRect();
+    const b = c.getBoundingClientRect();
+    return [[r.left, r.right], [b.left, b.right]]`);
+  assert.ok(last[0] >= bar[0] && last[1] <= bar[1] + 0.5, `the last crumb ${last} lies inside the bar ${bar}`);
+  await script("document.getElementById('back').click()");
+  await until("back where it was", async () => (await currentPath()) !== deep);
+});

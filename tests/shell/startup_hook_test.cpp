@@ -8,6 +8,7 @@
 #include "src/main/offline_page.hpp"
 #include "src/main/page_scripts.hpp"
 #include "src/main/panel.hpp"
+#include "src/system_monitor/sampler_state.hpp"
 #include "src/terminal/terminal_state.hpp"
 #include "src/update/download_slot.hpp"
 #include "stand_in_programs.hpp"
@@ -75,7 +76,8 @@ TEST(StartupHook, opens_both_windows_and_registers_the_slots) {
             std::string::npos);
   EXPECT_NE(shell.app().try_state<kelmo::update::UpdateSlot>(), nullptr);
   EXPECT_NE(shell.app().try_state<kelmo::update::FendalSlot>(), nullptr);
-  // The File Manager build registers no terminal state.
+  // The File Manager build registers neither the sampler nor the terminal state.
+  EXPECT_EQ(shell.app().try_state<kelmo::system_monitor::SamplerState>(), nullptr);
   EXPECT_EQ(shell.app().try_state<kelmo::terminal::TerminalState>(), nullptr);
   // The main window's failed navigations show the offline page.
   const auto page = shell.app().window("main")->impl().note_navigation_failed(

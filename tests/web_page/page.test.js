@@ -623,3 +623,33 @@ test('stored choices are read at start; a stored language outside the three show
   assert.equal(p.$('#preview').hidden, true);
   assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'report.final.pdf', '.bashrc', 'notes.txt']);
 });
+
+test('Enter that confirms a dialog or the address input opens nothing', async () => {
+  const p = makePage({ tree: baseTree(), handlers: { fm_rename: () => ({}), fm_open: () => null } });
+  await p.ready;
+  p.clickRow('notes.txt');
+  p.key('F2');
+  p.$('#dlg .dlg-input').value = 'todo.txt';
+  p.key('Enter', { target: p.$('#dlg .dlg-input') });
+  await p.settle();
+  assert.equal(p.sent('fm_rename').length, 1);
+  p.clickRow('notes.txt');
+  p.key('l', { ctrlKey: true });
+  p.$('#crumbs input.addr').value = `${HOME}/Docs`;
+  p.key('Enter', { target: p.$('#crumbs input.addr') });
+  await p.settle();
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  assert.deepEqual(p.sent('fm_open'), []);
+});
+
+test('the webview menu never shows outside text fields', async () => {
+  const p = makePage({ tree: baseTree() });
+  await p.ready;
+  const rightClick = (el) => {
+    const ev = new p.win.MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    el.dispatchEvent(ev);
+    return ev.defaultPrevented;
+  };
+  for (const id of ['preview', 'status', 'side', 'cmdbar', 'crumbs', 'main']) assert.equal(rightClick(p.$(`#${id}`)), true, id);
+  assert.equal(rightClick(p.$('#q')), false);
+});

@@ -766,7 +766,13 @@ const KelmoFM = (() => {
       // the style) keeps the separator sign from being mirrored.
       els.crumbs.dir = 'ltr';
       els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
+      showCrumbsEnd();
       updateNavButtons();
+    }
+
+    // A path longer than the bar loses its start, not the folder shown.
+    function showCrumbsEnd() {
+      els.crumbs.scrollLeft = els.crumbs.scrollWidth;
     }
 
     function openAddress() {
@@ -781,7 +787,9 @@ const KelmoFM = (() => {
       input.select();
       input.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') {
+          // The key ends here: the list's Enter would open the selection.
           e.preventDefault();
+          e.stopPropagation();
           const target = input.value.trim();
           renderCrumbs();
           els.main.focus();
@@ -1251,7 +1259,10 @@ const KelmoFM = (() => {
         input.setSelectionRange(0, nameSelectionEnd(value));
         input.addEventListener('keydown', (e) => {
           if (e.key === 'Enter') {
+            // Handled here alone: once the dialog is closed the list's Enter
+            // would open the selected items.
             e.preventDefault();
+            e.stopPropagation();
             confirmDialog();
           }
         });
@@ -1646,7 +1657,10 @@ const KelmoFM = (() => {
         });
       };
       main.addEventListener('scroll', redrawSoon, { passive: true });
-      win.addEventListener('resize', redrawSoon);
+      win.addEventListener('resize', () => {
+        redrawSoon();
+        showCrumbsEnd();
+      });
       els.menu.addEventListener('click', (e) => {
         const item = e.target.closest('.mi');
         if (!item) return;
@@ -1667,6 +1681,11 @@ const KelmoFM = (() => {
         if (!button) return;
         if (button.dataset.act === 'ok') confirmDialog();
         else closeDialog();
+      });
+      // The webview's own menu (Back, Reload) would throw the page's state
+      // away; text fields keep theirs for copy and paste.
+      doc.addEventListener('contextmenu', (e) => {
+        if (!isTextField(e.target)) e.preventDefault();
       });
       doc.addEventListener('keydown', onKeyDown);
       doc.addEventListener('mouseup', (e) => {

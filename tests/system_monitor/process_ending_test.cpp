@@ -1,0 +1,225 @@
+#include "src/system_monitor/process_ending.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/plain_file.hpp"
+#include "tests/system_monitor/child_process.hpp"
+
+namespace kelmo::system_monitor {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::uint32_t self() { return static_cast<std::uint32_t>(::getpid()); }
+
+std::vector<std::string> lines_of(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::uint32_t number_in(const fs::path& file) {
+  auto lines = lines_of(file);
+  return lines.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(lines[0]));
+}
+
+// A stand-in taskkill.exe first on PATH: it checks its arguments, notes the
+// id it was given and ends that process.
+class EndingProcesses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("sysmon-kill-" + std::to_string(::getpid()));
+    fs::create_directories(folder_ / "bin");
+    log_ = folder_ / "taskkill.log";
+    const fs::path stand_in = folder_ / "bin" / "taskkill.exe";
+    std::ofstream(stand_in) << "#!/bin/sh\n"
+                               "[ \"$#\" = 3 ] && [ \"$1\" = /PID ] && [ \"$3\" = /F ] || exit 2\n"
+                               "echo \"$2\" >> \"$TASKKILL_LOG\"\n"
+                               "kill -9 \"$2\"\n";
+    ASSERT_TRUE(platform::make_executable(stand_in).has_value());
+    old_path_ = std::getenv("PATH");
+    ::setenv("PATH", ((folder_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    ::setenv("TASKKILL_LOG", log_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", old_path_.c_str(), 1);
+    ::unsetenv("TASKKILL_LOG");
+    fs::remove_all(folder_);
+  }
+  void without_taskkill() { fs::remove(folder_ / "bin" / "taskkill.exe"); }
+
+  fs::path folder_;
+  fs::path log_;
+  std::string old_path_;
+  SamplerState state_{build_sampler_record()};
+};
+
+TEST_F(EndingProcesses, the_lowest_ids_the_shell_and_its_parent_cannot_be_ended) {
+  for (std::uint32_t pid : {0u, 1u, 4u, self(), static_cast<std::uint32_t>(::getppid())}) {
+    auto answer = end_processes(state_, pid, true, self());
+    ASSERT_FALSE(answer.has_value()) << pid;
+    EXPECT_EQ(answer.error(), "this process cannot be ended") << pid;
+  }
+  EXPECT_FALSE(fs::exists(log_));
+}
+
+TEST_F(EndingProcesses, a_missing_process_is_asked_for_but_taskkill_never_runs) {
+  const std::uint32_t gone = testing::id_of_ended_process();
+  auto answer = end_processes(state_, gone, true, self());
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
+  EXPECT_FALSE(fs::exists(log_));
+}
+
+TEST_F(EndingProcesses, one_process_is_ended_by_one_taskkill_run) {
+  testing::ChildProcess child({"sleep", "40"});
+  auto answer = end_processes(state_, child.pid(), false, self());
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 1}}));
+  EXPECT_EQ(lines_of(log_), std::vector<std::string>{std::to_string(child.pid())});
+  EXPECT_TRUE(testing::eventually([&] { return child.ended(); }));
+}
+
+TEST_F(EndingProcesses, a_tree_is_ended_from_the_deepest_descendant_to_the_requested_process) {
+  const fs::path ids = folder_ / "ids";
+  fs::create_directories(ids);
+  // Two children, one of which has a child of its own. Each parent turns
+  // into a sleep, so that none ends by itself when its children are ended.
+  testing::ChildProcess parent(
+      {"sh", "-c",
+       "cd \"$0\"; sleep 60 & echo $! > first.tmp; mv first.tmp first;"
+       " sh -c 'sleep 60 & echo $! > grand.tmp; mv grand.tmp grand; exec sleep 60' &"
+       " echo $! > second.tmp; mv second.tmp second; exec sleep 60",
+       ids.string()});
+  ASSERT_TRUE(testing::eventually([&] {
+    return fs::exists(ids / "first") && fs::exists(ids / "second") && fs::exists(ids / "grand");
+  }));
+  const std::uint32_t grandchild = number_in(ids / "grand");
+
+  auto answer = end_processes(state_, parent.pid(), true, self());
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_EQ(*answer, json({{"asked", 4}, {"ended", 4}}));
+  const auto order = lines_of(log_);
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order.front(), std::to_string(grandchild));
+  EXPECT_EQ(order.back(), std::to_string(parent.pid()));
+  EXPECT_TRUE(testing::eventually([&] { return parent.ended(); }));
+}
+
+TEST_F(EndingProcesses, without_taskkill_nothing_is_ended_and_nothing_fails) {
+  without_taskkill();
+  testing::ChildProcess child({"sleep", "41"});
+  auto answer = end_processes(state_, child.pid(), false, self());
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
+  EXPECT_FALSE(child.ended());
+}
+
+TEST(KillTargets, the_shell_and_what_descends_through_it_are_never_targets) {
+  // This test process descends from its parent; its own child must not be
+  // found through it.
+  testing::ChildProcess own_child({"sleep", "42"});
+  ASSERT_TRUE(testing::eventually([&] {
+    ProcessTable table;
+    table.refresh(ProcessTable::Depth::incremental);
+    return table.find(own_child.pid()) != nullptr;
+  }));
+  ProcessTable table;
+  table.refresh(ProcessTable::Depth::incremental);
+  const auto parent = static_cast<std::uint32_t>(::getppid());
+  const std::vector<std::uint32_t> targets = kill_targets(table, parent, true, self());
+  ASSERT_FALSE(targets.empty());
+  EXPECT_EQ(targets.front(), parent);
+  for (std::uint32_t target : targets) {
+    EXPECT_NE(target, self());
+    EXPECT_NE(target, own_child.pid());
+  }
+  EXPECT_EQ(kill_targets(table, parent, false, self()), std::vector<std::uint32_t>{parent});
+}
+
+struct LevelCase {
+  std::string level;
+  int nice;
+};
+
+class PriorityLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(PriorityLevels, set_the_process_priority_that_the_word_names) {
+  testing::ChildProcess child({"sleep", "43"});
+  auto answer = change_priority(child.pid(), GetParam().level, self());
+  // Raising a priority takes rights that an ordinary account lacks.
+  if (GetParam().nice < 0 && ::geteuid() != 0) {
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), "could not change the priority (more rights needed)");
+    return;
+  }
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_TRUE(answer->is_null());
+  errno = 0;
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, child.pid()), GetParam().nice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, PriorityLevels,
+                         ::testing::Values(LevelCase{"low", 19}, LevelCase{"efficiency", 19},
+                                           LevelCase{"below", 10}, LevelCase{"normal", 0},
+                                           LevelCase{"above", -5}, LevelCase{"high", -10},
+                                           // Words match exactly, letter case included.
+                                           LevelCase{"High", 0}, LevelCase{"", 0}));
+
+std::vector<std::uint32_t> threads_of(std::uint32_t pid) {
+  std::vector<std::uint32_t> threads;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    threads.push_back(static_cast<std::uint32_t>(std::stoul(entry.path().filename().string())));
+  return threads;
+}
+
+TEST(Priority, every_thread_of_the_process_gets_it) {
+  testing::ChildProcess child(
+      {"python3", "-c",
+       "import threading, time\n"
+       "for _ in range(2): threading.Thread(target=time.sleep, args=(60,), daemon=True).start()\n"
+       "time.sleep(60)\n"});
+  ASSERT_TRUE(testing::eventually([&] { return threads_of(child.pid()).size() == 3; }));
+  ASSERT_TRUE(change_priority(child.pid(), "below", self()).has_value());
+  for (std::uint32_t thread : threads_of(child.pid())) {
+    errno = 0;
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, thread), 10) << thread;
+  }
+}
+
+TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
+  for (std::uint32_t pid : {0u, 4u, self()}) {
+    auto answer = change_priority(pid, "low", self());
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), "not allowed");
+  }
+}
+
+TEST(Priority, the_shells_parent_passes_the_refusal_test) {
+  // Setting the parent's priority to what it already has changes nothing.
+  const auto parent = static_cast<std::uint32_t>(::getppid());
+  errno = 0;
+  const int current = ::getpriority(PRIO_PROCESS, parent);
+  if (current != 0) GTEST_SKIP() << "the parent does not run at normal priority";
+  EXPECT_TRUE(change_priority(parent, "normal", self()).has_value());
+}
+
+TEST(Priority, a_process_that_is_gone_cannot_be_changed) {
+  auto answer = change_priority(testing::id_of_ended_process(), "low", self());
+  ASSERT_FALSE(answer.has_value());
+  EXPECT_EQ(answer.error(), "could not change the priority (more rights needed)");
+}
+
+}  // namespace
+}  // namespace kelmo::system_monitor

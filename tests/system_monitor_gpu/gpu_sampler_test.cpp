@@ -1,0 +1,207 @@
+#include "src/system_monitor/gpu_sampler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/core/headless.hpp"
+#include "manifest/generated_context.hpp"
+#include "src/system_monitor/gpu_command.hpp"
+#include "stand_ins.hpp"
+
+namespace kelmo::system_monitor {
+namespace {
+
+using nlohmann::json;
+using testing::StandIns;
+
+const json initial = {{"gpus", json::array()}, {"procs", json::object()}};
+
+json counter_report(const std::string& controller) {
+  return {
+      {"e", {{{"Name", "pid_42_luid_A_phys_0_eng_0_engtype_3D"}, {"UtilizationPercentage", 30}}}},
+      {"m", json::array()},
+      {"v", {{{"Name", controller}}}}};
+}
+
+// A stand-in that waits for `gate` to exist before it prints `output`.
+std::string print_after(const std::filesystem::path& gate, const std::filesystem::path& output) {
+  return "while [ ! -e '" + gate.string() + "' ]; do /bin/sleep 0.02; done; /bin/cat '" +
+         output.string() + "'";
+}
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+template <class Ready>
+json wait_for(Ready ready, const std::function<json()>& read) {
+  for (int i = 0; i < 1000; ++i) {
+    json value = read();
+    if (ready(value)) return value;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return read();
+}
+
+bool stored(const json& snapshot) { return snapshot.contains("t"); }
+
+// A system sampler that holds `total` bytes as the machine's memory.
+std::unique_ptr<SamplerState> sampler_with_memory(std::uint64_t total) {
+  SamplerRecord record;
+  record.system.memory.total = total;
+  return std::make_unique<SamplerState>(std::move(record));
+}
+
+TEST(GpuSampling, one_cycle_merges_nvidia_devices_processes_and_windows_counters) {
+  StandIns tools;
+  tools.add("nvidia-smi",
+            "if [ \"$1\" = pmon ]; then printf '0 42 C 12\\n0 43 C 8\\n';"
+            " else printf '0, RTX, 50, 1, 2, 60, 1.0, 0:1:0, 0, 0\\n'; fi");
+  json report = counter_report("Intel");
+  tools.add_printing("powershell", report.dump());
+  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  const json snapshot = sample_gpus(4096);
+  ASSERT_EQ(snapshot["gpus"].size(), 2u);
+  EXPECT_EQ(snapshot["gpus"][0]["vendor"], "nvidia");
+  EXPECT_EQ(snapshot["gpus"][1]["vendor"], "windows");
+  EXPECT_EQ(snapshot["gpus"][1]["shared_total"], 2048.0);
+  // The counters' figure replaces the NVIDIA query's; a process only it lists keeps its own.
+  EXPECT_EQ(snapshot["procs"], (json{{"42", 30.0}, {"43", 8.0}}));
+  ASSERT_TRUE(snapshot["t"].is_number_unsigned());
+  EXPECT_GE(snapshot["t"].get<std::int64_t>(), before);
+  EXPECT_LE(snapshot["t"].get<std::int64_t>(), before + 60);
+}
+
+TEST(GpuSampling, without_nvidia_smi_only_the_windows_adapters_remain) {
+  StandIns tools;
+  tools.add_printing("powershell", counter_report("Radeon").dump());
+  const json snapshot = sample_gpus(0);
+  ASSERT_EQ(snapshot["gpus"].size(), 1u);
+  EXPECT_EQ(snapshot["gpus"][0]["name"], "Radeon");
+  EXPECT_EQ(snapshot["procs"], (json{{"42", 30.0}}));
+}
+
+TEST(GpuSampling, without_any_tool_is_empty_but_dated) {
+  StandIns tools;
+  const json snapshot = sample_gpus(0);
+  EXPECT_EQ(snapshot["gpus"], json::array());
+  EXPECT_EQ(snapshot["procs"], json::object());
+  EXPECT_TRUE(snapshot["t"].is_number_unsigned());
+}
+
+TEST(GpuSampler, the_first_request_answers_at_once_then_the_stored_cycle) {
+  StandIns tools;
+  const auto gate = tools.folder() / "gate";
+  write(tools.folder() / "report.json", counter_report("Arc").dump());
+  tools.add("powershell", print_after(gate, tools.folder() / "report.json"));
+  fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+
+  const auto first = sampler_with_memory(8192);
+  const auto later = sampler_with_memory(1);
+  EXPECT_EQ(latest_gpus(app, *first), initial);
+  EXPECT_EQ(latest_gpus(app, *later), initial);  // the cycle is still waiting for PowerShell
+  write(gate, "");
+  const json snapshot = wait_for(stored, [&] { return latest_gpus(app, *later); });
+  ASSERT_TRUE(stored(snapshot)) << snapshot;
+  ASSERT_EQ(snapshot["gpus"].size(), 1u);
+  EXPECT_EQ(snapshot["gpus"][0]["name"], "Arc");
+  // The memory figure of the first request serves the sampler's whole life.
+  EXPECT_EQ(snapshot["gpus"][0]["shared_total"], 4096.0);
+  EXPECT_NE(app.try_state<GpuSampler>(), nullptr);
+}
+
+TEST(GpuSampler, takes_no_memory_figure_from_a_system_sampler_that_is_busy_for_good) {
+  StandIns tools;
+  tools.add_printing("powershell", counter_report("Arc").dump());
+  const auto sampler = sampler_with_memory(8192);
+  try {
+    auto guard = sampler->lock();
+    throw std::runtime_error("a holder that fails");
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_FALSE(sampler->lock().has_value());
+  fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+  const json snapshot = wait_for(stored, [&] { return latest_gpus(app, *sampler); });
+  ASSERT_EQ(snapshot["gpus"].size(), 1u) << snapshot;
+  EXPECT_EQ(snapshot["gpus"][0]["shared_total"], 0);
+}
+
+TEST(GpuSampler, samples_again_after_each_pause) {
+  StandIns tools;
+  const auto count = tools.folder() / "count";
+  // Each run prints a controller named after how many runs came before.
+  tools.add("powershell",
+            "n=$(/bin/cat '" + count.string() + "' 2>/dev/null || echo 0); echo $((n+1)) > '" +
+                count.string() +
+                "'; printf '{\"e\":{\"Name\":\"pid_1_luid_A\"},\"v\":{\"Name\":\"run%s\"}}' $n");
+  GpuSampler sampler(std::chrono::milliseconds(20));
+  sampler.start(0);
+  const json later = wait_for(
+      [](const json& s) {
+        return stored(s) && s["gpus"].size() == 1 && s["gpus"][0]["name"] == "run2";
+      },
+      [&] { return sampler.latest(); });
+  ASSERT_EQ(later["gpus"].size(), 1u);
+  EXPECT_EQ(later["gpus"][0]["name"], "run2");
+  sampler.stop();
+  const std::size_t runs = tools.calls("powershell").size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(tools.calls("powershell").size(), runs);  // no cycle after the stop
+}
+
+TEST(GpuSampler, a_stop_ends_a_hung_program_and_keeps_the_last_stored_cycle) {
+  StandIns tools;
+  const auto count = tools.folder() / "count";
+  const auto hung = tools.folder() / "hung";
+  write(tools.folder() / "report.json", counter_report("First").dump());
+  // The first run answers; every later run hangs.
+  tools.add("powershell", "if [ -e '" + count.string() + "' ]; then printf x > '" + hung.string() +
+                              "'; exec /bin/sleep 600; fi; printf 1 > '" + count.string() +
+                              "'; /bin/cat '" + (tools.folder() / "report.json").string() + "'");
+  GpuSampler sampler(std::chrono::milliseconds(1));
+  sampler.start(0);
+  const json first = wait_for(stored, [&] { return sampler.latest(); });
+  ASSERT_TRUE(stored(first));
+  while (!std::filesystem::exists(hung)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  sampler.stop();  // would wait for ever on the hung run
+  EXPECT_EQ(sampler.latest(), first);
+}
+
+TEST(GpuSampler, never_starts_once_stopped) {
+  StandIns tools;
+  tools.add_printing("powershell", counter_report("Arc").dump());
+  GpuSampler sampler(std::chrono::milliseconds(1));
+  sampler.stop();
+  sampler.start(0);
+  sampler.stop();  // joins a thread if one had started
+  EXPECT_TRUE(tools.calls("powershell").empty());
+  EXPECT_EQ(sampler.latest(), initial);
+}
+
+TEST(GpuSampler, ends_with_the_application_that_owns_it) {
+  StandIns tools;
+  const auto pid_file = tools.folder() / "pid";
+  tools.add("powershell", "printf '%s' $$ > '" + pid_file.string() + "'; exec /bin/sleep 600");
+  std::filesystem::path proc;
+  {
+    fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+    latest_gpus(app, *sampler_with_memory(0));
+    while (!std::filesystem::exists(pid_file) || std::filesystem::file_size(pid_file) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream pid(pid_file);
+    std::string text;
+    pid >> text;
+    proc = "/proc/" + text;
+    ASSERT_TRUE(std::filesystem::exists(proc));
+  }
+  // The sampler reaped the program it killed before the application was gone.
+  EXPECT_FALSE(std::filesystem::exists(proc));
+}
+
+}  // namespace
+}  // namespace kelmo::system_monitor

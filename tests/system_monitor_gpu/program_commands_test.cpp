@@ -1,0 +1,93 @@
+#include "src/system_monitor/program_commands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/core/headless.hpp"
+#include "manifest/generated_context.hpp"
+#include "src/system_monitor/gpu_command.hpp"
+#include "src/system_monitor/gpu_sampler.hpp"
+#include "src/system_monitor/program_runner.hpp"
+#include "stand_ins.hpp"
+
+namespace kelmo::system_monitor {
+namespace {
+
+using nlohmann::json;
+using testing::StandIns;
+
+const std::string refusal = "system monitor commands are only available in the System Monitor app";
+
+std::string rejection(const fw::CommandResult& result) {
+  return result ? "answered " + result->dump() : result.error();
+}
+
+TEST(ProgramCommands, this_build_refuses_them_at_the_gate_before_any_program_runs) {
+  StandIns tools;
+  for (const char* name : {"powershell", "cmd", "nvidia-smi"}) tools.add_printing(name, "[]");
+  fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+  struct Case {
+    const char* command;
+    fw::CommandResult (*serve)(const fw::Invoke&);
+    json args;
+  };
+  for (const Case& c : {Case{"sysmon_services", sysmon_services, json::object()},
+                        Case{"sysmon_startup", sysmon_startup, json::object()},
+                        Case{"sysmon_app_windows", sysmon_app_windows, json::object()},
+                        Case{"sysmon_run", sysmon_run, {{"cmd", "notepad"}}},
+                        Case{"sysmon_gpus", sysmon_gpus, json::object()}}) {
+    fw::Invoke invoke;
+    invoke.command = c.command;
+    invoke.args = c.args;
+    invoke.app = &app;
+    EXPECT_EQ(rejection(c.serve(invoke)), refusal) << c.command;
+  }
+  EXPECT_TRUE(tools.calls("powershell").empty());
+  EXPECT_TRUE(tools.calls("cmd").empty());
+  EXPECT_TRUE(tools.calls("nvidia-smi").empty());
+  EXPECT_EQ(app.try_state<GpuSampler>(), nullptr);
+}
+
+TEST(ProgramCommands, run_reads_its_command_line_before_the_gate) {
+  for (const json& args : {json::object(), json{{"cmd", 5}}, json{{"cmd", nullptr}}}) {
+    fw::Invoke invoke;
+    invoke.command = "sysmon_run";
+    invoke.args = args;
+    const std::string answer = rejection(sysmon_run(invoke));
+    EXPECT_NE(answer, refusal) << args;
+    EXPECT_NE(answer.find("cmd"), std::string::npos) << answer;
+  }
+}
+
+// The detached interpreter writes its log a moment after the start returns.
+std::vector<std::vector<std::string>> calls_once_logged(const StandIns& tools) {
+  for (int i = 0; i < 500 && tools.calls("cmd").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return tools.calls("cmd");
+}
+
+TEST(CommandLine, goes_trimmed_to_start_as_one_argument_after_an_empty_title) {
+  StandIns tools;
+  tools.add("cmd", "exit 1");  // as when "start" finds no such program
+  EXPECT_EQ(start_command_line("  \"C:\\Program Files\\x.exe\" --flag a&b \t\n"), json(nullptr));
+  EXPECT_EQ(calls_once_logged(tools),
+            (std::vector<std::vector<std::string>>{
+                {"/c", "start", "", "\"C:\\Program Files\\x.exe\" --flag a&b"}}));
+}
+
+TEST(CommandLine, of_nothing_but_blanks_is_empty_and_starts_nothing) {
+  StandIns tools;
+  tools.add("cmd", "");
+  for (const char* line : {"", "   ", "\t\r\n", "\xE3\x80\x80\xC2\xA0"})  // ideographic space, NBSP
+    EXPECT_EQ(rejection(start_command_line(line)), "empty") << line;
+  EXPECT_TRUE(tools.calls("cmd").empty());
+}
+
+TEST(CommandLine, without_the_interpreter_answers_the_start_error) {
+  StandIns tools;
+  EXPECT_EQ(rejection(start_command_line("notepad")), "No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace kelmo::system_monitor
