@@ -177,6 +177,27 @@ INSTANTIATE_TEST_SUITE_P(Words, PriorityLevels,
                                            // Words match exactly, letter case included.
                                            LevelCase{"High", 0}, LevelCase{"", 0}));
 
+std::vector<std::uint32_t> threads_of(std::uint32_t pid) {
+  std::vector<std::uint32_t> threads;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    threads.push_back(static_cast<std::uint32_t>(std::stoul(entry.path().filename().string())));
+  return threads;
+}
+
+TEST(Priority, every_thread_of_the_process_gets_it) {
+  testing::ChildProcess child(
+      {"python3", "-c",
+       "import threading, time\n"
+       "for _ in range(2): threading.Thread(target=time.sleep, args=(60,), daemon=True).start()\n"
+       "time.sleep(60)\n"});
+  ASSERT_TRUE(testing::eventually([&] { return threads_of(child.pid()).size() == 3; }));
+  ASSERT_TRUE(change_priority(child.pid(), "below", self()).has_value());
+  for (std::uint32_t thread : threads_of(child.pid())) {
+    errno = 0;
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, thread), 10) << thread;
+  }
+}
+
 TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
   for (std::uint32_t pid : {0u, 4u, self()}) {
     auto answer = change_priority(pid, "low", self());
