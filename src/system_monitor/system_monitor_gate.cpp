@@ -16,9 +16,4 @@ fw::Result<void> require_system_monitor_app() {
   return require_system_monitor_app_for(build::panel_url);
 }
 
-fw::Result<nlohmann::json> refuse_past_the_gate() {
-  FW_TRY_VOID(require_system_monitor_app());
-  return fw::fail(std::string(system_monitor_not_built_text));
-}
-
 }  // namespace kelmo::system_monitor

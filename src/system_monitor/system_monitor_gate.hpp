@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/core/result.hpp"
 
 namespace kelmo::system_monitor {
@@ -13,19 +11,11 @@ namespace kelmo::system_monitor {
 inline constexpr std::string_view system_monitor_app_marker = "app/system-monitor";
 inline constexpr std::string_view not_system_monitor_app_text =
     "system monitor commands are only available in the System Monitor app";
-// Answered past the gate by a build that names the System Monitor app but
-// carries no sampler.
-inline constexpr std::string_view system_monitor_not_built_text =
-    "the system monitor is not part of this build";
 
 // Passes when `panel_url` names the System Monitor app.
 fw::Result<void> require_system_monitor_app_for(std::string_view panel_url);
 
 // The gate of every sysmon_* command, over this build's panel address.
 fw::Result<void> require_system_monitor_app();
-
-// What a command not carried by this build answers: the gate's refusal, or
-// past the gate the sentence that the command is not built.
-fw::Result<nlohmann::json> refuse_past_the_gate();
 
 }  // namespace kelmo::system_monitor
