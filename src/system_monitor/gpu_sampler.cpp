@@ -55,6 +55,8 @@ nlohmann::json GpuSampler::latest() const {
 }
 
 void GpuSampler::stop() {
+  // Spends the once-guard, so that no start() after a stop starts a thread.
+  std::call_once(started_, [] {});
   thread_.request_stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -39,6 +39,7 @@ class GpuSampler {
   // The latest stored cycle, or {gpus: [], procs: {}} until the first one.
   nlohmann::json latest() const;
   // Ends the thread and waits for it; a cycle it cuts short is not stored.
+  // The sampler then never samples again.
   void stop();
 
  private:

@@ -172,6 +172,17 @@ TEST(GpuSampler, a_stop_ends_a_hung_program_and_keeps_the_last_stored_cycle) {
   EXPECT_EQ(sampler.latest(), first);
 }
 
+TEST(GpuSampler, never_starts_once_stopped) {
+  StandIns tools;
+  tools.add_printing("powershell", counter_report("Arc").dump());
+  GpuSampler sampler(std::chrono::milliseconds(1));
+  sampler.stop();
+  sampler.start(0);
+  sampler.stop();  // joins a thread if one had started
+  EXPECT_TRUE(tools.calls("powershell").empty());
+  EXPECT_EQ(sampler.latest(), initial);
+}
+
 TEST(GpuSampler, ends_with_the_application_that_owns_it) {
   StandIns tools;
   const auto pid_file = tools.folder() / "pid";
