@@ -43,8 +43,10 @@ Result<nlohmann::json> create_folder(const std::string& path) {
 
 Result<nlohmann::json> open_item(const std::string& path) {
   if (auto ok = platform::check_no_nul(path); !ok) return std::unexpected(ok.error());
+  // Named, so that a missing opener does not read as a missing file.
   if (auto started = platform::start_detached({std::string(shell_open_program), {path}}); !started)
-    return std::unexpected(started.error());
+    return std::unexpected("cannot start " + std::string(shell_open_program) + ": " +
+                           started.error());
   return nullptr;
 }
 

@@ -113,7 +113,7 @@ TEST(Open, hands_the_path_to_xdg_open_and_does_not_wait) {
   const auto absent = open_item(target);
   setenv("PATH", old_path.c_str(), 1);
   ASSERT_FALSE(absent);
-  EXPECT_EQ(absent.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(absent.error(), "cannot start xdg-open: No such file or directory (os error 2)");
   EXPECT_EQ(open_item(target + std::string("\0x", 2)).error(),
             "strings passed to WinAPI cannot contain NULs");
 }

@@ -653,3 +653,29 @@ test('the webview menu never shows outside text fields', async () => {
   for (const id of ['preview', 'status', 'side', 'cmdbar', 'crumbs', 'main']) assert.equal(rightClick(p.$(`#${id}`)), true, id);
   assert.equal(rightClick(p.$('#q')), false);
 });
+
+test('the properties of a search result name the folder that holds it', async () => {
+  const found = entry(`${HOME}/Docs/a.txt`);
+  const p = makePage({
+    tree: baseTree(),
+    handlers: { fm_search: () => ({ entries: [found], complete: true }), fm_props: () => found },
+  });
+  await p.ready;
+  p.typeSearch('a.t');
+  p.clock.advance(450);
+  await p.settle();
+  p.clickRow('a.txt');
+  p.key('Enter', { altKey: true });
+  await p.settle();
+  assert.equal(p.doc.querySelectorAll('#dlg dd')[1].textContent, `${HOME}/Docs`);
+});
+
+test('folderOf keeps the separator of a root', () => {
+  const cases = [
+    ['/home/kim/a.txt', 'a.txt', '/home/kim'],
+    ['/etc', 'etc', '/'],
+    ['C:\\Users\\kim', 'kim', 'C:\\Users'],
+    ['C:\\pagefile.sys', 'pagefile.sys', 'C:\\'],
+  ];
+  for (const [path, name, folder] of cases) assert.equal(KelmoFM.folderOf(path, name), folder, path);
+});

@@ -354,6 +354,14 @@ const KelmoFM = (() => {
 
   const joinPath = (folder, name, sep) => `${folder.replace(/[\\/]+$/, '')}${sep}${name}`;
 
+  // The folder that holds `path`, whose last part is `name`; a root (/, C:\)
+  // keeps its separator.
+  function folderOf(path, name) {
+    const cut = path.endsWith(name) ? path.slice(0, path.length - name.length) : path;
+    const trimmed = cut.replace(/[\\/]+$/, '');
+    return trimmed && !/^[A-Za-z]:$/.test(trimmed) ? trimmed : cut;
+  }
+
   // --------------------------------------------------------- types and kinds
 
   function typeName(entry, lang) {
@@ -1180,7 +1188,8 @@ const KelmoFM = (() => {
       const contains = answer.contains;
       const details = [
         [t('type'), typeName(answer, L)],
-        [t('location'), st.path],
+        // Search results lie below the folder shown, each in its own folder.
+        [t('location'), folderOf(items[0].path, items[0].name)],
         [t('size'), formatSize(contains ? contains.bytes : answer.size, L)],
       ];
       if (contains) details.push([t('contains'), t('filesDirs', { f: num(contains.files), d: num(contains.dirs) })]);
@@ -1762,6 +1771,7 @@ const KelmoFM = (() => {
     formatDate,
     breadcrumbs,
     joinPath,
+    folderOf,
     typeName,
     fileKind,
     validSort,
