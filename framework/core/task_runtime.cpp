@@ -52,4 +52,6 @@ TaskRuntime::TaskRuntime()
 
 void TaskRuntime::spawn(std::function<void()> task) { workers_.submit(std::move(task)); }
 
+void TaskRuntime::spawn_blocking(std::function<void()> job) { blocking_.submit(std::move(job)); }
+
 }  // namespace fw

@@ -45,6 +45,9 @@ class TaskRuntime {
   // Runs `task` on a worker thread; nobody waits for it.
   void spawn(std::function<void()> task);
 
+  // Runs `job` on the blocking pool; nobody waits for it.
+  void spawn_blocking(std::function<void()> job);
+
   // Runs `job` on the blocking pool and waits for its value.
   template <class F>
   std::invoke_result_t<F> run_blocking(F&& job) {

@@ -41,6 +41,18 @@ void wrapper_task(fw::Invoke& invoke) {
   Wrapper(std::move(invoke));
 }
 
+// File commands, which the dispatcher moves onto the blocking pool: reads
+// side by side, changes one at a time.
+template <fw::CommandResult (*Body)(const fw::Invoke&)>
+void file_read(fw::Invoke& invoke) {
+  spawn_file_read(std::move(invoke), Body);
+}
+
+template <fw::CommandResult (*Body)(const fw::Invoke&)>
+void file_change(fw::Invoke& invoke) {
+  spawn_file_change(std::move(invoke), Body);
+}
+
 // Task commands that the dispatcher itself moves onto the runtime.
 template <fw::CommandResult (*Body)(const fw::Invoke&)>
 void task(fw::Invoke& invoke) {
@@ -70,28 +82,28 @@ namespace pty = kelmo::terminal;
 namespace rd = kelmo::remote;
 
 constexpr Command commands[] = {
-    {"fm_list", now<fm::fm_list>},
-    {"fm_copy", now<fm::fm_copy>},
-    {"fm_move", now<fm::fm_move>},
+    {"fm_list", file_read<fm::fm_list>},
+    {"fm_copy", file_change<fm::fm_copy>},
+    {"fm_move", file_change<fm::fm_move>},
     {"fm_open", now<fm::fm_open>},
     {"tts_stop", now<tts_stop>},
     {"pty_kill", now<pty::pty_kill>},
     {"fm_roots", now<fm::fm_roots>},
-    {"fm_props", now<fm::fm_props>},
-    {"fm_trash", now<fm::fm_trash>},
-    {"fm_mkdir", now<fm::fm_mkdir>},
+    {"fm_props", file_read<fm::fm_props>},
+    {"fm_trash", file_change<fm::fm_trash>},
+    {"fm_mkdir", file_change<fm::fm_mkdir>},
     {"tts_speak", now<tts_speak>},
     {"pty_spawn", now<pty::pty_spawn>},
     {"pty_write", now<pty::pty_write>},
-    {"fm_rename", now<fm::fm_rename>},
-    {"fm_search", now<fm::fm_search>},
+    {"fm_rename", file_change<fm::fm_rename>},
+    {"fm_search", file_read<fm::fm_search>},
     {"sysmon_run", now<sysmon::sysmon_run>},
     {"pty_shells", now<pty::pty_shells>},
     {"pty_resize", now<pty::pty_resize>},
-    {"fm_preview", now<fm::fm_preview>},
+    {"fm_preview", file_read<fm::fm_preview>},
     {"sysmon_kill", now<sysmon::sysmon_kill>},
     {"sysmon_gpus", now<sysmon::sysmon_gpus>},
-    {"fm_new_file", now<fm::fm_new_file>},
+    {"fm_new_file", file_change<fm::fm_new_file>},
     {"tts_available", now<tts_available>},
     {"kelmo_rd_info", wrapper_task<rd::kelmo_rd_info>},
     {"sysmon_startup", now<sysmon::sysmon_startup>},

@@ -7,7 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "framework/core/invoke.hpp"
+#include "framework/core/headless.hpp"
+#include "manifest/generated_context.hpp"
 #include "src/main/dispatcher.hpp"
 #include "temp_tree.hpp"
 
@@ -18,19 +19,31 @@ using kelmo::file_manager::testing::read_text;
 using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
-// Calls `command` through the dispatcher and answers what the call got.
+// A headless application with the shell's dispatcher, as the page meets it.
+struct ShellApp {
+  ShellApp() {
+    auto owned = std::make_unique<fw::HeadlessBackend>();
+    backend = owned.get();
+    app = std::make_unique<fw::App>(kelmo::generated_context(nullptr), std::move(owned));
+    app->set_command_dispatcher(kelmo::shell::command_dispatcher);
+    fw::WindowOptions main;
+    main.label = "main";
+    main.url = "app://localhost/index.html";
+    app->create_window(main);
+  }
+  fw::HeadlessBackend* backend = nullptr;
+  std::unique_ptr<fw::App> app;
+};
+
+ShellApp& shell_app() {
+  static ShellApp instance;
+  return instance;
+}
+
+// Calls `command` from the main window's page and answers what the call got.
 fw::CommandResult dispatch(const std::string& command, json args) {
-  std::optional<fw::CommandResult> answer;
-  fw::Invoke invoke;
-  invoke.command = command;
-  invoke.args = std::move(args);
-  invoke.window_label = "main";
-  invoke.page_url = "app://localhost/index.html";
-  invoke.resolver =
-      fw::Resolver([&answer](fw::CommandResult result) { answer = std::move(result); });
-  EXPECT_TRUE(kelmo::shell::command_dispatcher(invoke)) << command;
-  EXPECT_TRUE(answer) << command << " was not answered at once";
-  return answer ? *answer : fw::fail("no answer");
+  ShellApp& shell = shell_app();
+  return fw::call_from_page(*shell.app, *shell.backend, {"main", command, std::move(args)});
 }
 
 json ok(const std::string& command, json args) {
