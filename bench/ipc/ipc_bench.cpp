@@ -26,7 +26,7 @@ using nlohmann::json;
 
 // The two peers take turns, `passes` times each, so that a busy machine
 // weighs on both alike; each keeps its best figures.
-constexpr int passes = 3;
+constexpr int passes = 5;
 
 struct Figures {
   json raw;
