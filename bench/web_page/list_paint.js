@@ -5,7 +5,7 @@
 // whose invoke answers from memory, so the figures are the page's own work
 // (no IPC, no JSON parsing of the answer).
 //
-//   xvfb-run -a node bench/web_page/list_paint.js [--shots DIR]
+//   node bench/web_page/list_paint.js [--shots DIR]
 //
 // BENCH_SIZES (for instance 1000,20000) chooses the folder sizes.
 //
@@ -79,7 +79,7 @@ async function main() {
   const shotsAt = process.argv.indexOf('--shots');
   const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
   const dir = preparePage();
-  const { driver, stop } = await startSession({ browserName: 'MiniBrowser', binary: MINIBROWSER, args: ['--automation'] });
+  const { driver, stop } = await startSession({ browserName: 'MiniBrowser', binary: MINIBROWSER });
   try {
     await driver.manage().window().setRect({ width: 1280, height: 800 });
     const url = `file://${dir}/index.html`;

@@ -5,7 +5,7 @@
 // rows, and the page's own share of it: from the moment the answer reaches
 // the page (before it is parsed) to the painted rows; then scrolling and keys.
 //
-//   xvfb-run -a node bench/web_page/program_paint.js build/kelmo-file-manager
+//   node bench/web_page/program_paint.js build/kelmo-file-manager
 'use strict';
 
 const fs = require('node:fs');
@@ -65,9 +65,9 @@ check();`;
 async function main() {
   const program = path.resolve(process.argv[2] || 'build/kelmo-file-manager');
   const home = makeHome();
-  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: '0' };
-  delete env.USERPROFILE;
-  const { driver, stop } = await startSession({ browserName: 'Kelmo-file-manager', binary: program, args: ['--automation'], env });
+  // A null value takes the variable out of the program's environment.
+  const env = { HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: '0', USERPROFILE: null };
+  const { driver, stop } = await startSession({ browserName: 'Kelmo-file-manager', binary: program, env });
   try {
     await driver.wait(async () => driver.executeScript("return !!document.querySelector('#status span')"), 30000);
     await driver.executeScript("localStorage.clear(); localStorage.setItem('kl.fm.lang', '\"en\"')");

@@ -1,50 +1,21 @@
 // Shared parts of the page benchmarks: a WebKitWebDriver session on a
-// WebKitGTK program, and the in-page measurements of scrolling and keys.
+// WebKitGTK program (through the end-to-end harness), and the in-page
+// measurements of scrolling and keys.
 'use strict';
 
-const net = require('node:net');
-const { spawn } = require('node:child_process');
-const { Builder } = require('selenium-webdriver');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
+// The end-to-end harness is an ES module; a CommonJS script loads it with import().
+const HARNESS = pathToFileURL(path.join(__dirname, '../../tests/e2e/harness.mjs')).href;
 
-async function waitForDriver(url) {
-  const deadline = Date.now() + 20000;
-  while (Date.now() < deadline) {
-    try {
-      if ((await fetch(`${url}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error('WebKitWebDriver did not start');
-}
-
-// Starts WebKitWebDriver and a session on `binary`; `env` reaches the program.
-async function startSession({ browserName, binary, args = [], env = process.env }) {
-  const port = await freePort();
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env });
-  const url = `http://127.0.0.1:${port}`;
-  await waitForDriver(url);
-  const capabilities = { 'webkitgtk:browserOptions': { binary, args } };
-  if (browserName) capabilities.browserName = browserName;
-  const driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
+// Starts a display, WebKitWebDriver and a session on `binary` (started with
+// the automation switch, then `args`); `env` adds to the program's environment.
+async function startSession({ browserName, binary, args = [], env = {} }) {
+  const { launch } = await import(HARNESS);
+  const { driver, close } = await launch({ browserName, binary, args, env });
   await driver.manage().setTimeouts({ script: 60000 });
-  const stop = async () => {
-    await driver.quit().catch(() => {});
-    driverProcess.kill();
-  };
-  return { driver, stop };
+  return { driver, stop: close };
 }
 
 // Scrolls the list for two seconds by `step` pixels a frame (0: by a

@@ -102,8 +102,9 @@ async function startDriver(env) {
 
 // Starts everything and opens a session on `binary` (extra `args` after the
 // automation switch; further session `capabilities`, such as a proxy or
-// acceptInsecureCerts). Answers { driver, env, close }.
-export async function launch({ binary, args = [], env: extraEnv = {}, capabilities = {} }) {
+// acceptInsecureCerts; another `browserName` for a browser other than the
+// program, such as WebKitGTK's MiniBrowser). Answers { driver, env, close }.
+export async function launch({ binary, args = [], env: extraEnv = {}, capabilities = {}, browserName: name = browserName }) {
   const home = mkdtempSync(join(tmpdir(), "kelmo-e2e-"));
   const env = {
     ...process.env,
@@ -137,7 +138,7 @@ export async function launch({ binary, args = [], env: extraEnv = {}, capabiliti
       .usingServer(url)
       .withCapabilities({
         ...capabilities,
-        browserName,
+        browserName: name,
         "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
       })
       .build();

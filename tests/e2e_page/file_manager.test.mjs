@@ -9,19 +9,18 @@
 // Usage: node --test file_manager.test.mjs with KELMO_PROGRAM set to the
 // program; screenshots go to KELMO_SCREENSHOTS (default: a temporary folder).
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { Builder, By, Key } from "selenium-webdriver";
+import { By, Key } from "selenium-webdriver";
+import { launch } from "../e2e/harness.mjs";
 
 const program = process.env.KELMO_PROGRAM;
 const PNG = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP438AARwzEcQB+ohfxXaFgBQAAAABJRU5ErkJggg==";
 
-let xvfb;
-let driverProcess;
+let session;
 let driver;
 let work;
 let home;
@@ -30,44 +29,6 @@ let shots;
 
 const at = (...parts) => path.join(home, ...parts);
 const exists = (p) => fs.existsSync(p);
-
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    const child = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    let text = "";
-    child.on("error", reject);
-    child.stdout.on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve({ child, display: `:${text.trim()}` });
-    });
-  });
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForDriver(url) {
-  const deadline = Date.now() + 20000;
-  while (Date.now() < deadline) {
-    try {
-      if ((await fetch(`${url}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
 
 const script = (source, ...args) => driver.executeScript(source, ...args);
 const rowNames = () => script("return [...document.querySelectorAll('#list .row b')].map((b) => b.textContent)");
@@ -119,7 +80,7 @@ async function answerDialog(text) {
 async function screenshot(name) {
   const file = path.join(shots, `file-manager-${name}.png`);
   await driver.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
-  const grab = spawnSync("scrot", ["-o", file], { env: { ...process.env, DISPLAY: xvfb.display } });
+  const grab = spawnSync("scrot", ["-o", file], { env: { ...process.env, DISPLAY: session.env.DISPLAY } });
   assert.equal(grab.status, 0, `scrot: ${grab.stderr}`);
   const bytes = fs.readFileSync(file);
   assert.ok(bytes.length > 1000 && bytes.subarray(1, 4).toString() === "PNG", `${file} is a picture`);
@@ -136,27 +97,17 @@ before(async () => {
   fs.writeFileSync(at("notes.txt"), "hello page\nsecond line\n");
   fs.writeFileSync(at("photo.png"), Buffer.from(PNG, "base64"));
   fs.writeFileSync(at("Documents", "report.final.pdf"), "%PDF-1.4\n");
-  xvfb = await startXvfb();
-  const port = await freePort();
-  const env = {
-    ...process.env,
-    DISPLAY: xvfb.display,
-    HOME: home,
-    XDG_RUNTIME_DIR: work,
-    XDG_DATA_HOME: path.join(work, "data"),
-    KELMO_SHARED_SIGNIN: "0",
-  };
-  delete env.USERPROFILE;
-  driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore", env });
-  const url = `http://127.0.0.1:${port}`;
-  await waitForDriver(url);
-  driver = await new Builder()
-    .usingServer(url)
-    .withCapabilities({
-      browserName: "Kelmo-file-manager",
-      "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
-    })
-    .build();
+  session = await launch({
+    binary: program,
+    env: {
+      HOME: home,
+      XDG_RUNTIME_DIR: work,
+      XDG_DATA_HOME: path.join(work, "data"),
+      KELMO_SHARED_SIGNIN: "0",
+      USERPROFILE: null,
+    },
+  });
+  driver = session.driver;
   await driver.manage().setTimeouts({ script: 20000 });
   // English for the texts checked below; the choice is the page's own stored one.
   await until("the page script runs", async () => script("return !!document.querySelector('#status span')"), 20000);
@@ -168,9 +119,7 @@ before(async () => {
 });
 
 after(async () => {
-  await driver?.quit().catch(() => {});
-  driverProcess?.kill();
-  xvfb?.child.kill();
+  await session?.close();
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 

@@ -1,14 +1,12 @@
-// A real WebKit browser for the page tests: Xvfb, WebKitWebDriver and the
-// MiniBrowser of WebKitGTK, driven by selenium-webdriver. The pages are
+// A real WebKit browser for the page tests: the MiniBrowser of WebKitGTK,
+// driven by selenium-webdriver through the end-to-end harness. The pages are
 // served by a small local HTTP server; a "/native/" prefix serves them with
 // a stand-in of the shell's IPC entry put in first, as the desktop shell's
 // initialization script would.
-import { spawn } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import http from "node:http";
-import net from "node:net";
 import path from "node:path";
-import { Builder } from "selenium-webdriver";
+import { launch } from "../e2e/harness.mjs";
 import { assetsDir } from "./pages.mjs";
 
 export const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -16,7 +14,7 @@ export const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser
 export function browserAvailable() {
   const onPath = (name) =>
     (process.env.PATH || "").split(":").some((dir) => existsSync(path.join(dir, name)));
-  return existsSync(miniBrowser) && onPath("Xvfb") && onPath("WebKitWebDriver");
+  return existsSync(miniBrowser) && ["Xvfb", "openbox", "WebKitWebDriver"].every(onPath);
 }
 
 const types = {
@@ -56,72 +54,14 @@ export function servePages({ fontFile, generatedDir, shellStub }) {
   });
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    const xvfb = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    let text = "";
-    xvfb.on("error", reject);
-    xvfb.stdout.on("data", (chunk) => {
-      text += chunk;
-      if (text.includes("\n")) resolve({ process: xvfb, display: `:${text.trim()}` });
-    });
-  });
-}
-
-async function waitForDriver(url, deadline) {
-  while (Date.now() < deadline) {
-    try {
-      const answer = await fetch(`${url}/status`);
-      if (answer.ok) return;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
-
 // One browser session; `dark` runs the browser with a dark colour scheme.
 export async function startBrowser({ dark = false } = {}) {
-  const xvfb = await startXvfb();
-  const port = await freePort();
-  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-    stdio: "ignore",
-    env: { ...process.env, DISPLAY: xvfb.display },
+  const { driver, close } = await launch({
+    binary: miniBrowser,
+    browserName: "MiniBrowser",
+    args: dark ? ["--dark-mode"] : [],
   });
-  const url = `http://127.0.0.1:${port}`;
-  await waitForDriver(url, Date.now() + 20000);
-  const driver = await new Builder()
-    .usingServer(url)
-    .withCapabilities({
-      browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": {
-        binary: miniBrowser,
-        args: ["--automation", ...(dark ? ["--dark-mode"] : [])],
-      },
-    })
-    .build();
-  return {
-    driver,
-    async stop() {
-      await driver.quit().catch(() => {});
-      driverProcess.kill();
-      xvfb.process.kill();
-    },
-  };
+  return { driver, stop: close };
 }
 
 // Sizes the window so that the page's viewport is `width` CSS pixels wide.
