@@ -23,3 +23,14 @@ function(kelmo_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Marks every test of the current folder as one that drives a real WebKit
+# session under its own X display. Such tests take turns: side by side they
+# load the machine enough for WebDriver's time limits to trip, and one after
+# another they take well under a minute.
+function(kelmo_take_desktop_turns)
+  get_property(desktop_tests DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY TESTS)
+  foreach(test IN LISTS desktop_tests)
+    set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK desktop_session)
+  endforeach()
+endfunction()
