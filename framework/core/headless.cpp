@@ -210,6 +210,16 @@ int HeadlessBackend::last_exit_code() const {
   return exit_code_;
 }
 
+Invoke direct_invoke(App& app, std::string command, nlohmann::json args, std::string window) {
+  Invoke invoke;
+  invoke.command = std::move(command);
+  invoke.args = std::move(args);
+  invoke.webview_label = window;
+  invoke.window_label = std::move(window);
+  invoke.app = &app;
+  return invoke;
+}
+
 CommandResult call_from_page(App& app, HeadlessBackend& backend, PageCall call) {
   auto answer = std::make_shared<std::promise<CommandResult>>();
   std::future<CommandResult> done = answer->get_future();

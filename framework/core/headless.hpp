@@ -100,6 +100,11 @@ struct PageCall {
   std::string page_url = "app://localhost/index.html";
 };
 
+// A call as the page of window `window` makes it, for tests that hand it
+// straight to a command's wrapper (no admission, no answer channel).
+Invoke direct_invoke(App& app, std::string command, nlohmann::json args,
+                     std::string window = "main");
+
 // Sends the call through the application's routing (admission, core
 // facility, dispatcher) and runs the loop until it is answered (at most 10 s).
 CommandResult call_from_page(App& app, HeadlessBackend& backend, PageCall call);

@@ -16,11 +16,7 @@ using namespace kelmo::remote;
 fw::CommandResult run_task(void (*command)(fw::Invoke&&), const char* name, nlohmann::json args) {
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
   std::promise<fw::CommandResult> answered;
-  fw::Invoke invoke;
-  invoke.command = name;
-  invoke.args = std::move(args);
-  invoke.window_label = "main";
-  invoke.app = &app;
+  fw::Invoke invoke = fw::direct_invoke(app, name, std::move(args));
   invoke.resolver = fw::Resolver([&](fw::CommandResult result) { answered.set_value(result); });
   command(std::move(invoke));
   auto answer = answered.get_future();

@@ -20,12 +20,7 @@ class SystemMonitorCommands : public ::testing::Test {
       : app_(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>()) {}
 
   fw::Invoke call(const char* command, nlohmann::json args) {
-    fw::Invoke invoke;
-    invoke.command = command;
-    invoke.args = std::move(args);
-    invoke.window_label = "main";
-    invoke.app = &app_;
-    return invoke;
+    return fw::direct_invoke(app_, command, std::move(args));
   }
 
   fw::App app_;

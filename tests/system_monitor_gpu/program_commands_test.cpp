@@ -37,10 +37,7 @@ TEST(ProgramCommands, this_build_refuses_them_at_the_gate_before_any_program_run
                         Case{"sysmon_app_windows", sysmon_app_windows, json::object()},
                         Case{"sysmon_run", sysmon_run, {{"cmd", "notepad"}}},
                         Case{"sysmon_gpus", sysmon_gpus, json::object()}}) {
-    fw::Invoke invoke;
-    invoke.command = c.command;
-    invoke.args = c.args;
-    invoke.app = &app;
+    fw::Invoke invoke = fw::direct_invoke(app, c.command, c.args);
     EXPECT_EQ(rejection(c.serve(invoke)), refusal) << c.command;
   }
   EXPECT_TRUE(tools.calls("powershell").empty());

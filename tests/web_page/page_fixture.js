@@ -10,30 +10,8 @@ const KelmoFM = require('../../web/assets/app.js');
 
 const INDEX_HTML = path.join(__dirname, '../../web/assets/index.html');
 
-const SKELETON = `<!doctype html><html lang="fa" dir="rtl" data-panel="file-manager"><head><title>x</title></head><body>
-<div id="app" hidden>
-  <header class="top">
-    <button id="back" class="ib" type="button" data-t-title="back"></button>
-    <button id="fwd" class="ib" type="button" data-t-title="forward"></button>
-    <button id="up" class="ib" type="button" data-t-title="up"></button>
-    <button id="reload" class="ib" type="button" data-t-title="refresh"></button>
-    <nav id="crumbs" class="crumbs"></nav>
-    <label class="search"><input id="q" type="search" autocomplete="off" spellcheck="false"></label>
-  </header>
-  <div id="cmdbar" class="cmdbar"></div>
-  <div class="body">
-    <nav id="side" class="side"></nav>
-    <div id="main" class="main" tabindex="0"><div id="list"></div></div>
-    <aside id="preview" class="preview" hidden></aside>
-  </div>
-  <footer id="status" class="status"></footer>
-  <div id="menu" class="menu" hidden></div>
-  <div id="scrim" class="scrim" hidden><div id="dlg" class="dialog" role="dialog" aria-modal="true"></div></div>
-  <div id="toast" class="toast" hidden></div>
-</div></body></html>`;
-
 function documentHtml() {
-  return fs.existsSync(INDEX_HTML) ? fs.readFileSync(INDEX_HTML, 'utf8') : SKELETON;
+  return fs.readFileSync(INDEX_HTML, 'utf8');
 }
 
 // Timers that run only when the test moves the clock on.
