@@ -39,7 +39,7 @@ struct Invoke {
   nlohmann::json args = nlohmann::json::object();
   std::string window_label;
   std::string webview_label;
-  // The calling frame's own address; for the top frame, the webview's URL.
+  // The address of the document that sent the call, as its own frame saw it.
   std::string page_url;
   App* app = nullptr;
   Resolver resolver;

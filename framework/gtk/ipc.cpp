@@ -1,6 +1,6 @@
-// Page calls: the bridge script posts each call, stamped with its frame's
-// address and whether it is the top frame, to a message handler with reply
-// in its own world. The call goes through the application's routing; the
+// Page calls: the bridge script posts each call, stamped with the address of
+// the document that sends it, to a message handler with reply in its own
+// world. The call goes through the application's routing; the
 // answer travels back as one JSON text, {"id":N,"ok":value} or
 // {"id":N,"err":text}, which the bridge hands to the page as it is.
 #include <algorithm>
@@ -67,18 +67,14 @@ std::optional<std::string_view> take_line(std::string_view& text) {
   return line;
 }
 
-// One call as the bridge sent it: "T"/"F" + frame address, id, JSON command
-// name and JSON arguments, one a line.
+// One call as the bridge sent it: the sending document's address, id, JSON
+// command name and JSON arguments, one a line.
 struct RawCall {
-  bool top = false;
   std::string_view href, id, name, args;
 };
 
 std::optional<RawCall> split_call(std::string_view text) {
   RawCall call;
-  if (text.empty() || (text[0] != 'T' && text[0] != 'F')) return std::nullopt;
-  call.top = text[0] == 'T';
-  text.remove_prefix(1);
   auto href = take_line(text);
   auto id = take_line(text);
   auto name = take_line(text);
@@ -101,14 +97,10 @@ Result<Invoke> read_call(WebWindow& window, const RawCall& raw) {
     return fail("the arguments of " + invoke.command + " are not valid JSON");
   invoke.window_label = window.label();
   invoke.webview_label = window.label();
-  // The top frame is judged by the webview's own address; a child frame by
-  // the address its bridge saw, which is that frame's and not its parent's.
-  if (raw.top) {
-    const char* uri = webkit_web_view_get_uri(window.view());
-    invoke.page_url = uri != nullptr ? uri : "";
-  } else {
-    invoke.page_url = std::string(raw.href);
-  }
+  // Every frame, the top one too, is judged by the address its own bridge
+  // saw. Never the webview's address: WebKit changes that as soon as a
+  // navigation starts, while the old document still runs and calls.
+  invoke.page_url = std::string(raw.href);
   return invoke;
 }
 

@@ -61,7 +61,7 @@ void task(fw::Invoke& invoke) {
 
 // The sign-in commands take the shell's own-page test with the call.
 signin::OwnPageTest own_page_test() {
-  return [](const fw::Window& window) { return is_own_page(window); };
+  return [](const fw::Invoke& call) { return is_own_page(call); };
 }
 
 template <fw::CommandResult (*Body)(const fw::Invoke&, const signin::OwnPageTest&)>

@@ -1,15 +1,13 @@
 #include "src/main/own_page.hpp"
 
-#include <string>
-
 #include "framework/core/url.hpp"
 #include "src/main/calling_window.hpp"
 
 namespace kelmo::shell {
 
-bool is_own_page(const fw::Window& window, std::string_view panel_address) {
-  if (window.label() != main_window_label) return false;
-  const std::string address = window.url();
+bool is_own_page(const fw::Invoke& call, std::string_view panel_address) {
+  if (call.window_label != main_window_label) return false;
+  const std::string_view address = call.page_url;
   if (address.empty()) return false;
   return fw::is_local_url(address) || is_https_on_panel_host(address, panel_address);
 }
@@ -21,14 +19,14 @@ std::atomic<bool>& page_ready() {
 
 fw::CommandResult kelmo_gate_open(const fw::Invoke& invoke) {
   FW_TRY(window, calling_window(invoke));
-  if (!is_own_page(*window)) return fw::fail(std::string(gate_refusal_text));
+  if (!is_own_page(invoke)) return fw::fail(std::string(gate_refusal_text));
   window->show();
   return nullptr;
 }
 
 fw::CommandResult kelmo_app_ready(const fw::Invoke& invoke) {
-  FW_TRY(window, calling_window(invoke));
-  if (!is_own_page(*window)) return fw::fail(std::string(ready_refusal_text));
+  FW_TRY_VOID(calling_window(invoke));
+  if (!is_own_page(invoke)) return fw::fail(std::string(ready_refusal_text));
   page_ready().exchange(true);
   return nullptr;
 }

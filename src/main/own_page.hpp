@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "framework/core/invoke.hpp"
-#include "framework/core/window.hpp"
 #include "src/main/panel.hpp"
 
 namespace kelmo::shell {
@@ -15,9 +14,11 @@ inline constexpr std::string_view main_window_label = "main";
 inline constexpr std::string_view gate_refusal_text = "gate: not the application's own page";
 inline constexpr std::string_view ready_refusal_text = "ready: not the application's own page";
 
-// The main window showing a page of the local scheme, or an https page on
-// the panel address's host.
-bool is_own_page(const fw::Window& window, std::string_view panel_address = panel_url);
+// A call from the main window whose sending document is a page of the local
+// scheme, or an https page on the panel address's host. The document's own
+// address is judged, never the window's current one: while the window loads
+// an own page, the page still on screen keeps its own rights.
+bool is_own_page(const fw::Invoke& call, std::string_view panel_address = panel_url);
 
 // Set once by kelmo_app_ready, never cleared; the splash watchdog polls it.
 std::atomic<bool>& page_ready();

@@ -22,7 +22,7 @@ fw::Result<std::shared_ptr<fw::Window>> calling_window(const fw::Invoke& invoke)
 fw::Result<std::shared_ptr<fw::Window>> own_calling_window(const fw::Invoke& invoke,
                                                            const OwnPageTest& is_own_page) {
   FW_TRY(window, calling_window(invoke));
-  if (!is_own_page(*window)) return fw::fail(std::string(words::not_own_page));
+  if (!is_own_page(invoke)) return fw::fail(std::string(words::not_own_page));
   return window;
 }
 
@@ -62,9 +62,9 @@ using TokenJob = SigninResult<bool> (*)(std::filesystem::path, std::string);
 
 fw::CommandResult token_command(const fw::Invoke& invoke, const OwnPageTest& is_own_page,
                                 std::string_view argument, TokenJob job) {
-  FW_TRY(window, calling_window(invoke));
+  FW_TRY_VOID(calling_window(invoke));
   FW_TRY(text, fw::arg<std::string>(invoke, argument));
-  if (!is_own_page(*window)) return fw::fail(std::string(words::not_own_page));
+  if (!is_own_page(invoke)) return fw::fail(std::string(words::not_own_page));
   if (!shared_signin_enabled()) return false;
   auto dir = shared_signin::signin_dir();
   return as_answer(run_job(
@@ -74,7 +74,7 @@ fw::CommandResult token_command(const fw::Invoke& invoke, const OwnPageTest& is_
 }  // namespace
 
 fw::CommandResult kelmo_signin_state(const fw::Invoke& invoke, const OwnPageTest& is_own_page) {
-  FW_TRY(window, own_calling_window(invoke, is_own_page));
+  FW_TRY_VOID(own_calling_window(invoke, is_own_page));
   bool signed_in = false;
   if (shared_signin_enabled()) {
     const auto record = shared_signin::load_shared_record(signin_setup().names);
@@ -104,7 +104,7 @@ SigninResult<bool> run_forget_job(fw::App& app) {
 void kelmo_signin_forget(fw::Invoke&& invoke, OwnPageTest is_own_page) {
   spawn(std::move(invoke),
         [is_own_page = std::move(is_own_page)](const fw::Invoke& call) -> fw::CommandResult {
-          FW_TRY(window, own_calling_window(call, is_own_page));
+          FW_TRY_VOID(own_calling_window(call, is_own_page));
           return as_answer(run_forget_job(*call.app));
         });
 }

@@ -31,8 +31,8 @@ class App;
 
 namespace signin {
 
-// The shell core's test that the calling window shows the application's own page.
-using OwnPageTest = std::function<bool(const fw::Window&)>;
+// The shell core's test that a call comes from the application's own page.
+using OwnPageTest = std::function<bool(const fw::Invoke&)>;
 
 // {"signed_in": bool}: true only when the shared sign-in is on and the store
 // holds a valid record. Read on the calling thread, without the lock.

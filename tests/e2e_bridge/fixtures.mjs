@@ -64,16 +64,17 @@ export function answered(driver, cmd) {
   );
 }
 
-// Starts the stand-in platform web (requests go to `handler`) and the
-// program against it, with `bin` first on PATH and a private TMPDIR.
+// Starts the stand-in platform web (requests go to `handler`; it also
+// serves the `foreignHosts`, outside the platform) and the program against
+// it, with `bin` first on PATH and a private TMPDIR.
 // Answers { driver, web, tmp, close }.
-export async function launchAgainstPlatformWeb(handler, bin) {
+export async function launchAgainstPlatformWeb(handler, bin, foreignHosts = []) {
   assert.ok(binary, "KELMO_PROGRAM names the program");
   assert.ok(domain && appHost, "KELMO_PLATFORM_DOMAIN and KELMO_APP_HOST name the platform");
   const work = mkdtempSync(join(tmpdir(), "kelmo-e2e-bridge-"));
   const tmp = join(work, "tmp");
   mkdirSync(tmp);
-  const web = await startPlatformWeb(makeCertificate(work, domain), handler);
+  const web = await startPlatformWeb(makeCertificate(work, domain, foreignHosts), handler);
   const proxy = "http://" + web.proxy;
   let app;
   try {

@@ -17,15 +17,17 @@ function listen(server) {
   });
 }
 
-// Writes a key and a self-signed certificate for `domain` and "*.domain"
-// into `folder`; answers their texts and the certificate's file.
-export function makeCertificate(folder, domain) {
+// Writes a key and a self-signed certificate for `domain`, "*.domain" and
+// the `others` hosts into `folder`; answers their texts and the
+// certificate's file.
+export function makeCertificate(folder, domain, others = []) {
   const key = join(folder, "key.pem");
   const cert = join(folder, "cert.pem");
+  const names = [domain, "*." + domain, ...others].map((name) => "DNS:" + name).join(",");
   execFileSync(
     "openssl",
     ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout", key, "-out", cert,
-     "-subj", "/CN=" + domain, "-addext", `subjectAltName=DNS:${domain},DNS:*.${domain}`],
+     "-subj", "/CN=" + domain, "-addext", "subjectAltName=" + names],
     { stdio: "ignore" },
   );
   return { key: readFileSync(key), cert: readFileSync(cert), certFile: cert };

@@ -38,10 +38,10 @@ function page(answer, { withBridge = true } = {}) {
   return { window, sent, installBridge };
 }
 
-// Splits what the bridge sent: frame stamp, id, command, arguments.
+// Splits what the bridge sent: the document's address, id, command, arguments.
 function parse(text) {
-  const [frame, id, cmd, ...rest] = text.split("\n");
-  return { top: frame[0] === "T", href: frame.slice(1), id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
+  const [href, id, cmd, ...rest] = text.split("\n");
+  return { href, id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
 }
 
 // Objects made in the page's realm, as plain objects of this one.
@@ -54,7 +54,6 @@ test("a call carries its frame, command and arguments, and resolves with the ans
   assert.deepEqual(plain(await window.__SHELL_IPC__.invoke("fm_list", { path: "/tmp" })), { fine: true });
   assert.deepEqual(plain(await window.__SHELL__.core.invoke("fm_list")), { fine: true });
   assert.deepEqual(parse(sent[0]), {
-    top: true,
     href: "app://localhost/index.html",
     id: 1,
     cmd: "fm_list",

@@ -18,10 +18,11 @@ struct PageCase {
 
 class OwnPage : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(OwnPage, is_the_main_window_on_a_local_or_panel_host_page) {
-  ShellApp shell;
-  auto window = shell.open(GetParam().label, GetParam().url);
-  EXPECT_EQ(is_own_page(*window), GetParam().own);
+TEST_P(OwnPage, is_a_call_from_a_local_or_panel_host_page_of_the_main_window) {
+  fw::Invoke call;
+  call.window_label = GetParam().label;
+  call.page_url = GetParam().url;
+  EXPECT_EQ(is_own_page(call), GetParam().own);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +72,26 @@ TEST(Gate, refuses_the_main_window_on_a_foreign_page) {
   }
 }
 
+// While the window loads an own page, WebKit already reports that page's
+// address; the document still on screen sent the call and is judged.
+TEST(Gate, judges_the_document_that_sent_the_call_not_the_address_being_loaded) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);  // being loaded
+  EXPECT_EQ(rejection(shell.call(
+                {.command = "kelmo_gate_open", .page_url = "https://globepanel.kelmo.io/x"})),
+            "gate: not the application's own page");
+  EXPECT_TRUE(shell.headless("main").calls().empty());
+}
+
+TEST(SigninOwnPage, judges_the_document_that_sent_the_call_not_the_address_being_loaded) {
+  ShellApp shell;
+  shell.open("main", testing::local_index);  // being loaded
+  EXPECT_EQ(rejection(shell.call(
+                {.command = "kelmo_signin_state", .page_url = "https://globepanel.kelmo.io/x"})),
+            "no");
+  EXPECT_TRUE(shell.call({.command = "kelmo_signin_state"}).has_value());
+}
+
 TEST(Gate, names_the_window_it_cannot_find) {
   ShellApp shell;
   EXPECT_EQ(rejection(shell.call({.command = "kelmo_gate_open"})), "no window labelled main");
@@ -89,6 +110,13 @@ TEST(AppReady, refusals_leave_the_flag_alone_and_the_own_page_sets_it) {
   {
     ShellApp shell;
     shell.open("main", "https://globepanel.kelmo.io/x");
+    EXPECT_EQ(rejection(shell.call(
+                  {.command = "kelmo_app_ready", .page_url = "https://globepanel.kelmo.io/x"})),
+              "ready: not the application's own page");
+  }
+  {
+    ShellApp shell;
+    shell.open("main", testing::local_index);  // being loaded
     EXPECT_EQ(rejection(shell.call(
                   {.command = "kelmo_app_ready", .page_url = "https://globepanel.kelmo.io/x"})),
               "ready: not the application's own page");

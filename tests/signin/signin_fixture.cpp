@@ -81,8 +81,8 @@ std::shared_ptr<fw::Window> HeadlessApp::open(const std::string& label, const st
   return app->create_window(std::move(options)).value();
 }
 
-bool local_main_page(const fw::Window& window) {
-  return window.label() == "main" && window.url().starts_with("app://localhost/");
+bool local_main_page(const fw::Invoke& call) {
+  return call.window_label == "main" && call.page_url.starts_with("app://localhost/");
 }
 
 namespace {
@@ -93,6 +93,8 @@ fw::Invoke make_call(HeadlessApp& app, const std::string& window, nlohmann::json
   invoke.args = std::move(args);
   invoke.window_label = window;
   invoke.webview_label = window;
+  // Sent by the document the window shows.
+  if (auto shown = app.app->window(window)) invoke.page_url = shown->url();
   invoke.app = app.app.get();
   invoke.resolver =
       fw::Resolver([answer](fw::CommandResult result) { answer->set_value(std::move(result)); });

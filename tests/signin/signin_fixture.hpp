@@ -53,8 +53,8 @@ struct HeadlessApp {
   std::shared_ptr<fw::Window> open(const std::string& label, const std::string& url);
 };
 
-// Stands in for the shell core's own-page test: the main window on a local page.
-bool local_main_page(const fw::Window& window);
+// Stands in for the shell core's own-page test: a call from a local page of the main window.
+bool local_main_page(const fw::Invoke& call);
 
 // Calls a command as the dispatcher would and waits for its answer.
 fw::CommandResult call_sync(fw::CommandResult (*command)(const fw::Invoke&,
