@@ -34,3 +34,14 @@ function(kelmo_take_desktop_turns)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK desktop_session)
   endforeach()
 endfunction()
+
+# kelmo_render_icon(SVG SIZE PNG): a build rule that draws the square SVG
+# image SVG as a PNG of SIZE pixels a side at PNG.
+function(kelmo_render_icon svg size png)
+  find_program(KELMO_RSVG_CONVERT rsvg-convert REQUIRED)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${KELMO_RSVG_CONVERT} --width=${size} --height=${size} --format=png
+            --output=${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rendering the app icon at ${size} pixels" VERBATIM)
+endfunction()

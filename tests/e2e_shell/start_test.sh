@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: it starts, opens its windows on the embedded
 # pages, and the splash closes once the page reports ready, with the log
-# line that says so. Usage: start_test.sh PROGRAM
+# line that says so. Given the program's desktop entry, its windows also bear
+# the class and name the entry matches them by.
+# Usage: start_test.sh PROGRAM [DESKTOP_ENTRY]
 set -euo pipefail
 program=$1
+desktop_entry=${2:-}
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
@@ -54,6 +57,20 @@ ms=${BASH_REMATCH[1]}
 grep -qx '\[kelmo-signin\] start: off' "$work/stderr" || fail "no sign-in start line"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after closing the splash"
 echo "ok: $line"
+
+# A desktop finds a window's entry by the entry's StartupWMClass or, failing
+# that, by the window's class instance as the entry's file name.
+if [ -n "$desktop_entry" ]; then
+  entry_name=$(basename "$desktop_entry" .desktop)
+  entry_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+  windows=$(DISPLAY="$display" xdotool search --pid "$app_pid") || fail "no window of the program"
+  for window in $windows; do
+    class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS)
+    [ "$class" = "WM_CLASS(STRING) = \"$entry_name\", \"$entry_class\"" ] ||
+      fail "window $window has $class; the desktop entry expects \"$entry_name\", \"$entry_class\""
+  done
+  echo "ok: every window has the class \"$entry_name\", \"$entry_class\""
+fi
 
 # Without a display the application cannot run: a fatal stop that says so.
 set +e
