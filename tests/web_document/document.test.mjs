@@ -72,7 +72,7 @@ test("landing card", async () => {
   assert.equal(landing.querySelector("h1").textContent, "virirovoruz");
   assert.equal(
     landing.querySelector("p").textContent,
-    "پروندهها و پوشههایِ رایانه را میگرداند، رونوشت میکند، جابهجا میکند، نام عوض میکند و به سطلِ بازیافت میفرستد — بی اینترنت و بی ورود، برایِ ویندوز و لینوکس.",
+    "پرونده‌ها و پوشه‌هایِ رایانه را می‌گرداند، رونوشت می‌کند، جابه‌جا می‌کند، نام عوض می‌کند و به سطلِ بازیافت می‌فرستد — بی اینترنت و بی ورود، برایِ ویندوز و لینوکس.",
   );
   const link = landing.querySelector("a.get");
   assert.equal(link.getAttribute("href"), "/app/fendal-desktop/");

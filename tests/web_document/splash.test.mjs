@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPage } from "./pages.mjs";
 
-const persian = { lang: "fa", dir: "rtl", title: "virirovoruz", n: "virirovoruz", e: "زیستبوم کلمو" };
+const persian = { lang: "fa", dir: "rtl", title: "virirovoruz", n: "virirovoruz", e: "زیست\u200cبوم کلمو" };
 const english = (lang, dir) => ({ lang, dir, title: "File Manager", n: "File Manager", e: "Kelmo" });
 
 const cases = [
