@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { makePage, entry, folder, KelmoFM } = require('./page_fixture.js');
+const { makePage, entry, folder, listingHandler, KelmoFM } = require('./page_fixture.js');
 
 const HOME = '/home/kim';
 const baseTree = () => ({
@@ -57,6 +57,62 @@ test('a folder that cannot be read keeps the one shown, and Back still works', a
   await p.settle();
   assert.equal(p.sent('fm_list').at(-1).args.path, `${HOME}/Docs`);
 });
+
+// Listings answer in any order: an answer for a navigation that a later one
+// replaced draws nothing, shows no toast and leaves the history alone.
+const openDocs = (p) => p.page.go(`${HOME}/Docs`);
+const pasteCopy = (p) => {
+  p.clickRow('notes.txt');
+  p.key('c', { ctrlKey: true });
+  p.key('v', { ctrlKey: true });
+};
+const LATE_LISTINGS = [
+  ['a navigation', 'answers', openDocs],
+  ['a navigation', 'fails', openDocs],
+  ['the refresh after an operation', 'answers', pasteCopy],
+  ['the refresh after an operation', 'fails', pasteCopy],
+];
+for (const [what, outcome, begin] of LATE_LISTINGS) {
+  test(`a late listing of ${what} that ${outcome} is dropped`, async () => {
+    const list = listingHandler(baseTree());
+    const held = [];
+    let hold = false;
+    const p = makePage({
+      handlers: {
+        fm_copy: () => ({ done: 1 }),
+        fm_list: (args) => (hold ? new Promise((resolve, reject) => held.push({ args, resolve, reject })) : list(args)),
+      },
+    });
+    await p.ready;
+    hold = true;
+    begin(p);
+    await p.settle();
+    assert.equal(held.length, 1, 'the first listing waits');
+    p.page.go(`${HOME}/Music`);
+    await p.settle();
+    held[1].resolve(list(held[1].args));
+    await p.settle();
+    const screen = () => ({
+      path: p.st.path,
+      list: p.$('#list').innerHTML,
+      crumbs: p.$('#crumbs').innerHTML,
+      side: p.$('#side').innerHTML,
+      status: p.status(),
+      toast: p.toast(),
+      hist: [...p.st.hist],
+      fwd: [...p.st.fwd],
+      sel: [...p.st.sel],
+      last: p.win.localStorage.getItem('kl.fm.last'),
+    });
+    const shown = screen();
+    assert.equal(shown.path, `${HOME}/Music`);
+    assert.equal(p.$('#list .empty').textContent, 'This folder is empty.');
+    if (outcome === 'answers') held[0].resolve(list(held[0].args));
+    else held[0].reject('Permission denied (os error 13)');
+    await p.settle();
+    assert.deepEqual(screen(), shown);
+  });
+}
 
 test('with no entries to keep, a failed listing shows the error text in the list', async () => {
   const p = makePage({ tree: baseTree(), storage: { last: '/gone' }, handlers: { fm_roots: () => ({ places: [], drives: [] }) } });

@@ -151,4 +151,4 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
   return helpers;
 }
 
-module.exports = { makePage, entry, folder, manualClock, settle, documentHtml, KelmoFM };
+module.exports = { makePage, entry, folder, listingHandler, manualClock, settle, documentHtml, KelmoFM };

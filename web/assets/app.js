@@ -640,6 +640,7 @@ const KelmoFM = (() => {
     let L = pickLanguage(stored('lang', undefined), win.__KL_BOOT_LANG,
       win.navigator && win.navigator.language);
     let previewRequest = 0;
+    let listRequest = 0; // the navigation whose listing may still be drawn
     let searchTimer = null;
     let toastTimer = null;
     let dragPaths = null;
@@ -699,6 +700,9 @@ const KelmoFM = (() => {
       searchTimer = null;
     }
 
+    // Answers true once the folder is shown, false when its listing failed,
+    // and null when a later navigation took its place: listings finish in
+    // any order, and only the latest navigation's answer is drawn.
     async function go(path, push = true) {
       if (!path) return false;
       if (push !== false && st.path && st.path !== path) {
@@ -711,16 +715,19 @@ const KelmoFM = (() => {
       cancelSearch();
       showEmptyList(t('loading'));
       updateNavButtons();
+      const request = ++listRequest;
       let answer;
       try {
         answer = await call('fm_list', { path });
       } catch (err) {
+        if (request !== listRequest) return null;
         fail(err);
         if (st.entries.length) drawList();
         else showEmptyList(errorText(err));
         updateNavButtons();
         return false;
       }
+      if (request !== listRequest) return null;
       st.path = answer.path;
       st.parent = answer.parent ?? null;
       st.entries = Array.isArray(answer.entries) ? answer.entries : [];
@@ -756,7 +763,7 @@ const KelmoFM = (() => {
     async function refresh() {
       const kept = [...st.sel];
       const scrollTop = els.main.scrollTop;
-      await go(st.path, false);
+      if ((await go(st.path, false)) === null) return;
       const present = new Set(st.entries.map((entry) => entry.path));
       st.sel = new Set(kept.filter((path) => present.has(path)));
       drawList();
@@ -1726,7 +1733,7 @@ const KelmoFM = (() => {
       const last = stored('last', null);
       const startAt = (typeof last === 'string' && last) || firstPlace || (st.drives.length ? st.drives[0].path : '');
       const opened = await go(startAt, false);
-      if (!opened && firstPlace && firstPlace !== startAt) await go(firstPlace, false);
+      if (opened === false && firstPlace && firstPlace !== startAt) await go(firstPlace, false);
       call('kelmo_app_ready', {}).catch(() => {});
     }
 
