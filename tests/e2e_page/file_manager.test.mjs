@@ -16,6 +16,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { By, Key } from "selenium-webdriver";
 import { launch } from "../e2e/harness.mjs";
+import { realPointer } from "../e2e/pointer.mjs";
 
 const program = process.env.KELMO_PROGRAM;
 const PNG = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP438AARwzEcQB+ohfxXaFgBQAAAABJRU5ErkJggg==";
@@ -209,6 +210,27 @@ test("search shows the quick filter at once and the name search below the folder
   await script("document.getElementById('q').select()");
   await press(Key.BACK_SPACE);
   await waitForFolder(home, ["Documents", "Music", "Pictures", "Work"]);
+});
+
+test("Escape and the search field's own clear button list the folder again", async () => {
+  const folder = ["Documents", "Music", "Pictures", "Work"];
+  const searchPho = async () => {
+    await chord([Key.CONTROL], "f");
+    await press("pho");
+    await until("the search results", async () => (await statusText()) === "Search results for «pho» — 1 items");
+  };
+  await searchPho();
+  await press(Key.ESCAPE);
+  await waitForFolder(home, folder);
+  assert.equal(await statusText(), "4 items");
+  assert.equal(await script("return document.getElementById('q').value"), "");
+  await searchPho();
+  const pointer = await realPointer(session);
+  const box = await script("const r = document.getElementById('q').getBoundingClientRect(); return [r.right, r.top + r.height / 2]");
+  pointer.click(box[0] - 6, box[1]);
+  await waitForFolder(home, folder);
+  assert.equal(await statusText(), "4 items");
+  assert.equal(await script("return document.getElementById('q').value"), "");
 });
 
 test("the preview pane shows the beginning of a text file", async () => {

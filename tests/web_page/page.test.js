@@ -328,6 +328,30 @@ test('search: quick filter at once, fm_search after 450 ms, an older answer is d
   assert.equal(p.rows().length, 4);
 });
 
+// Escape and the field's own clear button empty the box with a change or a
+// search event, not an input event; an emptied box lists the folder again.
+for (const type of ['input', 'change', 'search']) {
+  test(`a search box emptied with a ${type} event lists the folder again`, async () => {
+    const p = makePage({ tree: baseTree(), handlers: { fm_search: () => ({ entries: [entry(`${HOME}/Docs/repo.md`)], complete: true }) } });
+    await p.ready;
+    p.typeSearch('rep');
+    p.clock.advance(450);
+    await p.settle();
+    assert.equal(p.status(), 'Search results for «rep» — 1 items');
+    // The same text again (Enter in the box) changes nothing.
+    p.$('#q').dispatchEvent(new p.win.Event(type, { bubbles: true }));
+    await p.settle();
+    assert.equal(p.sent('fm_list').length, 1);
+    p.$('#q').value = '';
+    p.$('#q').dispatchEvent(new p.win.Event(type, { bubbles: true }));
+    await p.settle();
+    assert.equal(p.sent('fm_list').length, 2);
+    assert.equal(p.st.searchQ, '');
+    assert.deepEqual(p.rowNames(), ['Docs', 'Music', 'notes.txt', 'report.final.pdf']);
+    assert.equal(p.status(), '4 items');
+  });
+}
+
 test('typing again before the delay sends one search only', async () => {
   const p = makePage({ tree: baseTree(), handlers: { fm_search: () => ({ entries: [], complete: true }) } });
   await p.ready;

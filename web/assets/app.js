@@ -1645,6 +1645,14 @@ const KelmoFM = (() => {
         else if (!e.target.closest('input.addr')) openAddress();
       });
       els.q.addEventListener('input', onSearchInput);
+      // The search field's own clear button, and Escape once the focus has
+      // left the box, empty it without an input event: WebKit sends a
+      // change and a search event instead.
+      for (const type of ['change', 'search']) {
+        els.q.addEventListener(type, () => {
+          if (els.q.value.trim() !== st.searchQ) onSearchInput();
+        });
+      }
       els.cmdbar.addEventListener('click', (e) => {
         const button = e.target.closest('button.cb');
         if (button && !button.disabled) runCommand(button.dataset.cmd, button, e);
