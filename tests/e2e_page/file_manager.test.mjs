@@ -272,6 +272,38 @@ test("the View menu switches to Persian, right to left, and back to English", as
   assert.equal(await statusText(), "2 items1 selected · 23 bytes");
 });
 
+test("in Persian a Latin search text and the count keep their places in the sentence", async () => {
+  await pressButton('#cmdbar button[data-cmd="view"]');
+  await chooseMenuRow("فارسی");
+  await until("right to left", async () => (await script("return document.documentElement.dir")) === "rtl");
+  await chord([Key.CONTROL], "f");
+  await press("pho");
+  await until("the search results", async () => (await statusText()) === "نتیجه\u200cهایِ جستوجو برایِ «pho» — ۱ مورد");
+  // Where WebKit draws the search text and the count: reading right to
+  // left, the count comes after the quoted text, so it lies to its left.
+  const [text, count] = await script(`
+    const rectOf = (part) => {
+      const walk = document.createTreeWalker(document.getElementById('status'), NodeFilter.SHOW_TEXT);
+      for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+        const at = node.data.indexOf(part);
+        if (at < 0) continue;
+        const range = document.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + part.length);
+        const r = range.getBoundingClientRect();
+        return [r.left, r.right];
+      }
+      return null;
+    };
+    return [rectOf('pho'), rectOf('۱')];`);
+  assert.ok(count[1] <= text[0], `the count ${count} lies left of the search text ${text}`);
+  await press(Key.ESCAPE);
+  await until("the folder again", async () => (await statusText()) === "۲ مورد");
+  await pressButton('#cmdbar button[data-cmd="view"]');
+  await chooseMenuRow("English");
+  await until("left to right", async () => (await script("return document.documentElement.dir")) === "ltr");
+});
+
 test("light and dark palettes", async () => {
   await script("document.documentElement.dataset.theme = 'light'");
   assert.equal(await script("return getComputedStyle(document.body).backgroundColor"), "rgb(243, 243, 243)");

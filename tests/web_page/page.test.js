@@ -660,6 +660,71 @@ test('mouse back and forward buttons, the background menu and paste into a selec
   assert.deepEqual(p.sent('fm_copy')[0].args, { sources: [`${HOME}/notes.txt`], dest: `${HOME}/Music` });
 });
 
+// Every value put into a text on screen sits in a <bdi> of its own, so a
+// Latin name in a Persian sentence (and the reverse) keeps the order of the
+// sentence; the words read exactly as the message tables give them.
+const ISOLATED_VALUES = [
+  ['search results in the status bar', '#status span', 'نتیجه\u200cهایِ جستوجو برایِ «plan» — ۱ مورد', ['plan', '۱'],
+    async (p) => {
+      p.typeSearch('plan');
+      p.clock.advance(450);
+    }],
+  ['the selection in the status bar', '#status span:nth-child(2)', '۱ گزیده · ۱۰ بایت', ['۱', '۱۰ بایت'],
+    async (p) => p.clickRow('notes.txt')],
+  ['a success toast', '#toast', '۱ مورد چسبانده شد.', ['۱'], async (p) => {
+    p.clickRow('notes.txt');
+    p.key('c', { ctrlKey: true });
+    p.key('v', { ctrlKey: true });
+  }],
+  ['a failure toast', '#toast', 'انجام نشد: no handler for /home/kim/notes.txt', ['no handler for /home/kim/notes.txt'],
+    async (p) => {
+      p.clickRow('notes.txt');
+      p.key('Enter');
+    }],
+  ['the delete dialog', '#dlg p', '۱ مورد به سطلِ بازیافت می\u200cرود و از آنجا بازگرداندنی است.', ['۱'], async (p) => {
+    p.clickRow('notes.txt');
+    p.key('Delete');
+  }],
+  ['the type column', '#list .row:nth-child(4) .c-type', 'پروندهٔ PDF', ['PDF'], async () => {}],
+  ['the properties of a folder', '#dlg dd:nth-of-type(4)', '۳ پرونده، ۱ پوشه', ['۳', '۱'], async (p) => {
+    p.clickRow('Docs');
+    p.key('Enter', { altKey: true });
+  }],
+  ['the preview of several items', '#preview .empty', '۲ گزیده', ['۲'], async (p) => {
+    p.clickRow('Docs');
+    p.clickRow('Music', { ctrlKey: true });
+  }],
+];
+for (const [where, selector, text, values, act] of ISOLATED_VALUES) {
+  test(`inserted values are isolated: ${where}`, async () => {
+    const p = makePage({
+      tree: baseTree(),
+      bootLang: 'fa',
+      handlers: {
+        fm_search: () => ({ entries: [entry(`${HOME}/plan`)], complete: true }),
+        fm_copy: () => ({ done: 1 }),
+        fm_open: ({ path }) => { throw `no handler for ${path}`; },
+        fm_props: ({ path }) => ({ ...folder(path), contains: { bytes: 5, dirs: 1, files: 3 } }),
+      },
+    });
+    await p.ready;
+    await act(p);
+    await p.settle();
+    const el = p.$(selector);
+    assert.ok(el, selector);
+    assert.equal(el.textContent, text);
+    assert.deepEqual([...el.querySelectorAll('bdi')].map((b) => b.textContent), values);
+  });
+}
+
+test('translateMarkup escapes the words and isolates each value', () => {
+  const { translateMarkup } = KelmoFM;
+  assert.equal(translateMarkup('en', 'results', { q: '<b>&' }), 'Search results for «<bdi>&lt;b&gt;&amp;</bdi>»');
+  assert.equal(translateMarkup('en', 'filesDirs', { f: '2' }), '<bdi>2</bdi> files,  folders');
+  assert.equal(translateMarkup('en', 'delBody', { n: '1' }), '<bdi>1</bdi> item(s) will go to the Recycle Bin and can be restored from there.');
+  assert.equal(KelmoFM.translate('fa', 'items', { n: '۱' }), '۱ مورد');
+});
+
 test('names are shown as text, never as markup', async () => {
   const evil = '<img src=x onerror="window.__hit=1">.txt';
   const tree = baseTree();

@@ -272,6 +272,23 @@ const KelmoFM = (() => {
     return text;
   }
 
+  // A text as markup for the screen, each inserted value (count, name, path,
+  // search text) in a <bdi> of its own: the bidirectional algorithm then
+  // gives a value the direction of its own first strong character, so a
+  // Latin name inside a Persian sentence, or a Persian one inside English,
+  // keeps its place and leaves the sentence around it in order. The values
+  // pass through translate() as marks and are put in after escaping.
+  function translateMarkup(lang, key, values) {
+    const marks = {};
+    const taken = [];
+    for (const [name, value] of Object.entries(values)) {
+      if (value == null) continue;
+      marks[name] = `\uE000${taken.length}\uE001`;
+      taken.push(value);
+    }
+    return escapeHtml(translate(lang, key, marks)).replace(/\uE000(\d+)\uE001/g, (_, i) => isolate(taken[Number(i)]));
+  }
+
   // A stored choice is taken as it is; otherwise the shell's boot language,
   // then the browser's, each cut to its two-letter code.
   function pickLanguage(stored, bootLang, browserLang) {
@@ -368,6 +385,12 @@ const KelmoFM = (() => {
     if (entry.dir) return translate(lang, 'folder');
     if (entry.ext) return translate(lang, 'fileOf', { x: String(entry.ext).toUpperCase() });
     return translate(lang, 'file');
+  }
+
+  // The type name for the screen, its extension isolated.
+  function typeMarkup(entry, lang) {
+    if (!entry.dir && entry.ext) return translateMarkup(lang, 'fileOf', { x: String(entry.ext).toUpperCase() });
+    return escapeHtml(typeName(entry, lang));
   }
 
   // The last four doc extensions are the platform's own document formats.
@@ -542,6 +565,8 @@ const KelmoFM = (() => {
   const escapeHtml = (text) => String(text).replace(/[&<>"']/g, (c) =>
     ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
+  const isolate = (value) => `<bdi>${escapeHtml(value)}</bdi>`;
+
   // ----------------------------------------------------------------- icons
 
   // Line glyphs on a 24-unit grid, stroked with the text colour.
@@ -652,7 +677,8 @@ const KelmoFM = (() => {
 
     const t = (key, values) => translate(L, key, values);
     const num = (n) => formatNumber(n, L, 0);
-    const fail = (err) => toast(t('failed') + errorText(err));
+    const tm = (key, values) => translateMarkup(L, key, values);
+    const fail = (err) => toast(escapeHtml(t('failed')) + isolate(errorText(err)));
     const call = (command, args = {}) => {
       try {
         return Promise.resolve(invoke(command, args));
@@ -678,8 +704,8 @@ const KelmoFM = (() => {
       els.preview.hidden = !st.showPreview;
     }
 
-    function toast(text) {
-      els.toast.textContent = text;
+    function toast(markup) {
+      els.toast.innerHTML = markup;
       els.toast.hidden = false;
       clock.clearTimeout(toastTimer);
       toastTimer = clock.setTimeout(() => {
@@ -970,7 +996,7 @@ const KelmoFM = (() => {
       return `<div class="${classes.join(' ')}" data-i="${index}" draggable="true" title="${escapeHtml(entry.path)}">`
         + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<b>${escapeHtml(entry.name)}</b></span>`
         + `<span class="c-date">${escapeHtml(formatDate(entry.modified, L))}</span>`
-        + `<span class="c-type">${escapeHtml(typeName(entry, L))}</span>`
+        + `<span class="c-type">${typeMarkup(entry, L)}</span>`
         + `<span class="c-size">${entry.dir ? '' : escapeHtml(formatSize(entry.size, L))}</span></div>`;
     }
 
@@ -1029,18 +1055,18 @@ const KelmoFM = (() => {
     // ------------------------------------------------------- status bar
 
     function renderStatus() {
-      const parts = [t('items', { n: num(st.shown.length) })];
+      const parts = [tm('items', { n: num(st.shown.length) })];
       if (st.sel.size) {
-        let text = t('selected', { n: num(st.sel.size) });
+        let markup = tm('selected', { n: num(st.sel.size) });
         const bytes = selectedItems().reduce((sum, entry) => sum + (entry.dir ? 0 : Number(entry.size) || 0), 0);
-        if (bytes > 0) text += ` · ${formatSize(bytes, L)}`;
-        parts.push(text);
+        if (bytes > 0) markup += ` · ${isolate(formatSize(bytes, L))}`;
+        parts.push(markup);
       }
       setStatus(parts);
     }
 
     function setStatus(parts) {
-      els.status.innerHTML = parts.map((text) => `<span>${escapeHtml(text)}</span>`).join('');
+      els.status.innerHTML = parts.map((markup) => `<span>${markup}</span>`).join('');
     }
 
     // ------------------------------------------------------ command bar
@@ -1125,7 +1151,7 @@ const KelmoFM = (() => {
     async function change(command, args, successKey) {
       try {
         const answer = await call(command, args);
-        if (successKey) toast(t(successKey, { n: num(Number(answer && answer.done) || 0) }));
+        if (successKey) toast(tm(successKey, { n: num(Number(answer && answer.done) || 0) }));
       } catch (err) {
         fail(err);
       }
@@ -1177,7 +1203,7 @@ const KelmoFM = (() => {
       if (!items.length) return;
       openDialog({
         title: t('delTitle'),
-        body: t('delBody', { n: num(items.length) }),
+        body: tm('delBody', { n: num(items.length) }),
         onConfirm: () => change('fm_trash', { paths: items.map((entry) => entry.path) }, 'trashed'),
       });
     }
@@ -1194,21 +1220,21 @@ const KelmoFM = (() => {
       }
       const contains = answer.contains;
       const details = [
-        [t('type'), typeName(answer, L)],
+        [t('type'), typeMarkup(answer, L)],
         // Search results lie below the folder shown, each in its own folder.
-        [t('location'), folderOf(items[0].path, items[0].name)],
-        [t('size'), formatSize(contains ? contains.bytes : answer.size, L)],
+        [t('location'), escapeHtml(folderOf(items[0].path, items[0].name))],
+        [t('size'), escapeHtml(formatSize(contains ? contains.bytes : answer.size, L))],
       ];
-      if (contains) details.push([t('contains'), t('filesDirs', { f: num(contains.files), d: num(contains.dirs) })]);
-      details.push([t('created'), formatDate(answer.created, L)], [t('modified'), formatDate(answer.modified, L)],
-        [t('readonly'), t(answer.readonly ? 'yes' : 'no')]);
+      if (contains) details.push([t('contains'), tm('filesDirs', { f: num(contains.files), d: num(contains.dirs) })]);
+      details.push([t('created'), escapeHtml(formatDate(answer.created, L))],
+        [t('modified'), escapeHtml(formatDate(answer.modified, L))], [t('readonly'), escapeHtml(t(answer.readonly ? 'yes' : 'no'))]);
       openDialog({ title: answer.name, details, closeOnly: true });
     }
 
     function copyPath() {
       const items = selectedItems();
       const text = items.length ? items.map((entry) => entry.path).join('\n') : st.path;
-      writeSystemClipboard(text).then(() => toast(t('copied')), () => {});
+      writeSystemClipboard(text).then(() => toast(escapeHtml(t('copied'))), () => {});
     }
 
     function writeSystemClipboard(text) {
@@ -1250,15 +1276,16 @@ const KelmoFM = (() => {
     // ----------------------------------------------------------- dialogs
 
     // One dialog at a time: a title, an optional body, input or list of
-    // details, and Cancel with OK (or Close alone).
+    // details, and Cancel with OK (or Close alone). The body and the values
+    // of the details come as markup.
     function openDialog({ title, body, value, details, closeOnly = false, onConfirm }) {
       closeMenu();
       const parts = [`<div class="dlg-body"><h2>${escapeHtml(title)}</h2>`];
-      if (body) parts.push(`<p>${escapeHtml(body)}</p>`);
+      if (body) parts.push(`<p>${body}</p>`);
       if (value !== undefined) parts.push('<input class="dlg-input" type="text" spellcheck="false" autocomplete="off">');
       if (details) {
         parts.push(`<dl class="dlg-details">${details.map(([k, v]) =>
-          `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`);
+          `<dt>${escapeHtml(k)}</dt><dd>${v}</dd>`).join('')}</dl>`);
       }
       parts.push('</div><div class="dlg-btns">');
       parts.push(closeOnly
@@ -1312,16 +1339,16 @@ const KelmoFM = (() => {
       const pane = els.preview;
       const items = selectedItems();
       if (items.length !== 1) {
-        pane.innerHTML = items.length ? `<div class="empty">${escapeHtml(t('selected', { n: num(items.length) }))}</div>` : '';
+        pane.innerHTML = items.length ? `<div class="empty">${tm('selected', { n: num(items.length) })}</div>` : '';
         return;
       }
       const [item] = items;
-      const rows = [[t('type'), typeName(item, L)]];
-      if (!item.dir) rows.push([t('size'), formatSize(item.size, L)]);
-      rows.push([t('modified'), formatDate(item.modified, L)]);
+      const rows = [[t('type'), typeMarkup(item, L)]];
+      if (!item.dir) rows.push([t('size'), escapeHtml(formatSize(item.size, L))]);
+      rows.push([t('modified'), escapeHtml(formatDate(item.modified, L))]);
       pane.innerHTML = `<div class="pv-media">${item.dir ? `<div class="pv-icon">${itemIcon(item, 96)}</div>` : ''}</div>`
         + `<h3 class="pv-title">${escapeHtml(item.name)}</h3>`
-        + `<dl class="pv-details">${rows.map(([k, v]) => `<dt>${escapeHtml(k)}</dt><dd>${escapeHtml(v)}</dd>`).join('')}</dl>`;
+        + `<dl class="pv-details">${rows.map(([k, v]) => `<dt>${escapeHtml(k)}</dt><dd>${v}</dd>`).join('')}</dl>`;
       if (item.dir) return;
       call('fm_preview', { path: item.path }).then((answer) => {
         if (request !== previewRequest || !pane.isConnected) return;
@@ -1372,7 +1399,7 @@ const KelmoFM = (() => {
       searchTimer = null;
       const root = st.path;
       st.searching = true;
-      setStatus([t('searching')]);
+      setStatus([escapeHtml(t('searching'))]);
       let answer;
       try {
         answer = await call('fm_search', { root, query: text, limit: SEARCH_LIMIT });
@@ -1388,7 +1415,7 @@ const KelmoFM = (() => {
       st.searching = false;
       drawList();
       renderPreview();
-      setStatus([`${t('results', { q: text })} — ${t('items', { n: num(st.entries.length) })}`]);
+      setStatus([`${tm('results', { q: text })} — ${tm('items', { n: num(st.entries.length) })}`]);
     }
 
     // ------------------------------------------------------------- menus
@@ -1780,6 +1807,7 @@ const KelmoFM = (() => {
     MESSAGES,
     LANGUAGES,
     translate,
+    translateMarkup,
     pickLanguage,
     formatNumber,
     formatSize,
