@@ -345,3 +345,41 @@ test("a path longer than the breadcrumb bar keeps the folder shown in sight", as
   await script("document.getElementById('back').click()");
   await until("back where it was", async () => (await currentPath()) !== deep);
 });
+
+test("names and paths show every blank as it is", async () => {
+  const folder = at("two  blanks");
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, " a  b.txt"), "x");
+  await chord([Key.CONTROL], "l");
+  await until("the address input", async () => script("return document.activeElement.classList.contains('addr')"));
+  await script("document.activeElement.value = arguments[0]", folder);
+  await press(Key.ENTER);
+  await waitForFolder(folder, [" a  b.txt"]);
+  // innerText is the text as WebKit lays it out, blanks collapsed or not.
+  const shown = (css) => script("return document.querySelector(arguments[0]).innerText", css);
+  assert.equal(await shown("#list .row b"), " a  b.txt");
+  assert.equal(await shown("#crumbs .crumb:last-child"), "two  blanks");
+  await click(" a  b.txt");
+  await until("the preview", async () => (await shown("#preview .pv-title")) === " a  b.txt");
+  await chord([Key.ALT], Key.ENTER);
+  await until("the properties", async () => script("return !document.getElementById('scrim').hidden"));
+  assert.equal(await shown("#dlg h2"), " a  b.txt");
+  assert.equal(await shown("#dlg dd:nth-of-type(2)"), folder);
+  await press(Key.ESCAPE);
+  await until("closed", async () => script("return document.getElementById('scrim').hidden"));
+  await pressButton('#cmdbar button[data-cmd="view"]');
+  await chooseMenuRow("Large icons");
+  await until("the icon view", async () => script("return document.getElementById('main').classList.contains('grid')"));
+  assert.equal(await shown("#list .row b"), " a  b.txt");
+  await pressButton('#cmdbar button[data-cmd="view"]');
+  await chooseMenuRow("Details");
+  await chord([Key.CONTROL], "f");
+  await press("a  b");
+  await until("the search results", async () => (await shown("#status span")) === "Search results for «a  b» — 1 items");
+  await press(Key.ESCAPE);
+  // The toast and the navigation pane show texts of the system (error
+  // texts, drive names) that no file of the test can choose.
+  const blanks = await script(`return ['#toast', '#side .pl', '.status > span']
+    .map((css) => document.querySelector(css)).filter(Boolean).map((el) => getComputedStyle(el).whiteSpace)`);
+  assert.deepEqual(blanks, ["pre-wrap", "pre", "pre"]);
+});
