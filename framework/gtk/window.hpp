@@ -89,6 +89,10 @@ void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
 // The framework's own handling of files dropped onto the webview (file_drop.cpp).
 void connect_file_drops(WebWindow& window, WebKitWebView* view);
 
+// The mouse's back and forward buttons, handed to the page as an event
+// (side_buttons.cpp).
+void connect_side_buttons(WebWindow& window, WebKitWebView* view);
+
 // Failed navigations (navigation.cpp).
 void connect_load_failures(WebWindow& window, WebKitWebView* view);
 

@@ -138,6 +138,24 @@ test("a double-click opens a folder, Alt+Left comes back", async () => {
   await waitForFolder(home, ["Documents", "Music", "Pictures", "notes.txt", "photo.png"]);
 });
 
+test("the mouse's back and forward buttons go back and forward", async () => {
+  const homeRows = ["Documents", "Music", "Pictures", "notes.txt", "photo.png"];
+  await doubleClick("Documents");
+  await waitForFolder(at("Documents"), ["report.final.pdf"]);
+  const pointer = await realPointer(session);
+  const row = await script(`const r = document.querySelector('#list .row').getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2]`);
+  // Pressed over a row: the side button goes back and selects nothing.
+  pointer.click(row[0], row[1], 8);
+  await waitForFolder(home, homeRows);
+  pointer.clickHere(9);
+  await waitForFolder(at("Documents"), ["report.final.pdf"]);
+  assert.equal(await script("return document.querySelectorAll('#list .row.sel').length"), 0);
+  pointer.clickHere(8);
+  await waitForFolder(home, homeRows);
+  assert.equal(await script("return document.querySelectorAll('#list .row.sel').length"), 0);
+});
+
 test("Ctrl+Shift+N makes a folder, F2 renames it", async () => {
   await click("notes.txt");
   await chord([Key.CONTROL, Key.SHIFT], "n");

@@ -725,6 +725,26 @@ test('translateMarkup escapes the words and isolates each value', () => {
   assert.equal(KelmoFM.translate('fa', 'items', { n: '۱' }), '۱ مورد');
 });
 
+test("the shell's side-button event goes back and forward", async () => {
+  const p = makePage({ tree: baseTree(), start: false });
+  const listening = {};
+  p.win.__SHELL__ = { event: { listen: async (event, handler) => { listening[event] = handler; return () => {}; } } };
+  await p.page.start();
+  await p.settle();
+  await p.page.go(`${HOME}/Docs`);
+  const press = async (button) => {
+    listening['shell://mouse-button']({ event: 'shell://mouse-button', id: 1, payload: { button } });
+    await p.settle();
+  };
+  await press(3);
+  assert.equal(p.st.path, HOME);
+  await press(4);
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  await press(1);
+  assert.equal(p.st.path, `${HOME}/Docs`);
+  assert.deepEqual(p.st.hist, [HOME]);
+});
+
 test('names are shown as text, never as markup', async () => {
   const evil = '<img src=x onerror="window.__hit=1">.txt';
   const tree = baseTree();

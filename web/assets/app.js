@@ -1739,10 +1739,21 @@ const KelmoFM = (() => {
         if (!isTextField(e.target)) e.preventDefault();
       });
       doc.addEventListener('keydown', onKeyDown);
-      doc.addEventListener('mouseup', (e) => {
-        if (e.button === 3) back();
-        else if (e.button === 4) forward();
-      });
+      doc.addEventListener('mouseup', (e) => sideButton(e.button));
+      // WebKitGTK gives the page the side buttons as the primary button;
+      // the shell takes them and hands them over as an event.
+      const events = win.__SHELL__ && win.__SHELL__.event;
+      if (events && typeof events.listen === 'function') {
+        Promise.resolve()
+          .then(() => events.listen('shell://mouse-button', (message) => sideButton(message.payload && message.payload.button)))
+          .catch(() => {});
+      }
+    }
+
+    // A release of the mouse's back (3) or forward (4) button.
+    function sideButton(button) {
+      if (button === 3) back();
+      else if (button === 4) forward();
     }
 
     // ------------------------------------------------------------- start
