@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/process.hpp"
+#include "platform/default_application.hpp"
 #include "src/fendal/unicode_text.hpp"
 #include "src/update/download_transfer.hpp"
 #include "src/update/utf8_text.hpp"
@@ -59,7 +59,7 @@ std::expected<std::filesystem::path, std::string> choose_program(std::string_vie
 std::expected<void, std::string> launch_kelmo_program(std::string_view path) {
   auto program = choose_program(path);
   if (!program) return std::unexpected(program.error());
-  return platform::start_detached({"explorer.exe", {program->string()}});
+  return platform::open_with_default_application(program->string());
 }
 
 }  // namespace kelmo::fendal

@@ -29,7 +29,8 @@ std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_p
 // launchable program in path order.
 std::expected<std::filesystem::path, std::string> choose_program(std::string_view path);
 
-// Hands the chosen program to the system's shell, not waiting for it.
+// Opens the chosen program with the default application of its type, as
+// the system's shell would, not waiting for it.
 std::expected<void, std::string> launch_kelmo_program(std::string_view path);
 
 }  // namespace kelmo::fendal

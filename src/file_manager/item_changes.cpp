@@ -1,9 +1,8 @@
 #include "src/file_manager/item_changes.hpp"
 
+#include "platform/default_application.hpp"
 #include "platform/file_ops.hpp"
-#include "platform/path_argument.hpp"
 #include "platform/path_rules.hpp"
-#include "platform/process.hpp"
 #include "src/file_manager/copy_move.hpp"
 #include "src/file_manager/file_entry.hpp"
 #include "text/unicode.hpp"
@@ -42,11 +41,8 @@ Result<nlohmann::json> create_folder(const std::string& path) {
 }
 
 Result<nlohmann::json> open_item(const std::string& path) {
-  if (auto ok = platform::check_no_nul(path); !ok) return std::unexpected(ok.error());
-  // Named, so that a missing opener does not read as a missing file.
-  if (auto started = platform::start_detached({std::string(shell_open_program), {path}}); !started)
-    return std::unexpected("cannot start " + std::string(shell_open_program) + ": " +
-                           started.error());
+  if (auto opened = platform::open_with_default_application(path); !opened)
+    return std::unexpected(opened.error());
   return nullptr;
 }
 

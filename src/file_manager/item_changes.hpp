@@ -13,8 +13,6 @@ namespace kelmo::file_manager {
 inline constexpr std::string_view invalid_name_characters = "/\\:*?\"<>|";
 inline constexpr std::string_view invalid_name_text = "invalid name";
 inline constexpr std::string_view name_taken_text = "a file with this name already exists";
-// The desktop's own opener of files and folders.
-inline constexpr std::string_view shell_open_program = "xdg-open";
 
 // Renames `path` to `name` in the same folder: CreatedPath {path}.
 Result<nlohmann::json> rename_item(const std::string& path, std::string_view name);
@@ -25,7 +23,8 @@ Result<nlohmann::json> create_file(const std::string& path);
 // Creates a folder (and missing parents) at the first free name for `path`.
 Result<nlohmann::json> create_folder(const std::string& path);
 
-// Hands `path` to the desktop, which opens it with its default program.
+// Opens `path` with the default application of its type, without waiting
+// for the application: null.
 Result<nlohmann::json> open_item(const std::string& path);
 
 }  // namespace kelmo::file_manager

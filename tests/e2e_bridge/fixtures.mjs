@@ -20,6 +20,24 @@ export function standIn(folder, name, body) {
   return file;
 }
 
+// Makes `program` (a script of `folder`) the default application of the
+// content `types` on the desktop of the program's environment `env`, the way
+// a desktop records the user's choice: a desktop entry and a mimeapps.list.
+export function defaultApplication(env, folder, program, types) {
+  const entries = join(env.XDG_DATA_HOME, "applications");
+  mkdirSync(entries, { recursive: true });
+  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
+  writeFileSync(
+    join(entries, "kelmo-test-opener.desktop"),
+    "[Desktop Entry]\nType=Application\nName=Test opener\n" +
+      `Exec=${join(folder, program)} %f\nMimeType=${types.join(";")};\n`,
+  );
+  writeFileSync(
+    join(env.XDG_CONFIG_HOME, "mimeapps.list"),
+    "[Default Applications]\n" + types.map((type) => type + "=kelmo-test-opener.desktop\n").join(""),
+  );
+}
+
 // Runs in a page before its own scripts: records, in window.__kelmoCalls,
 // every command the page's documents send to the shell (the framework's page
 // objects send each call as a "__shell:call" DOM event and get the answer as
@@ -67,7 +85,7 @@ export function answered(driver, cmd) {
 // Starts the stand-in platform web (requests go to `handler`; it also
 // serves the `foreignHosts`, outside the platform) and the program against
 // it, with `bin` first on PATH and a private TMPDIR.
-// Answers { driver, web, tmp, close }.
+// Answers { driver, env, web, tmp, close }.
 export async function launchAgainstPlatformWeb(handler, bin, foreignHosts = []) {
   assert.ok(binary, "KELMO_PROGRAM names the program");
   assert.ok(domain && appHost, "KELMO_PLATFORM_DOMAIN and KELMO_APP_HOST name the platform");
@@ -109,6 +127,7 @@ export async function launchAgainstPlatformWeb(handler, bin, foreignHosts = []) 
   await app.driver.manage().setTimeouts({ script: 30000 });
   return {
     driver: app.driver,
+    env: app.env,
     web,
     tmp,
     async close() {

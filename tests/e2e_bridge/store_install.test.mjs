@@ -20,7 +20,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { until, waitFor } from "../e2e/harness.mjs";
-import { appHost, domain, launchAgainstPlatformWeb, page, standIn } from "./fixtures.mjs";
+import { appHost, defaultApplication, domain, launchAgainstPlatformWeb, page, standIn } from "./fixtures.mjs";
 
 const opts = { timeout: 90000 };
 const MiB = 1024 * 1024;
@@ -403,7 +403,7 @@ test("the store page lists the installed programs and launches one", opts, async
   const folder = join(bin, "Kelmo Note");
   mkdirSync(folder);
   writeFileSync(join(folder, "unins000.exe"), "");
-  writeFileSync(join(folder, "KelmoNote.exe"), "");
+  writeFileSync(join(folder, "KelmoNote.exe"), "MZ\x90\x00");
   // PowerShell writes one object, not an array, after a byte-order mark;
   // without an install location the icon's folder stands in.
   const entry = {
@@ -415,8 +415,13 @@ test("the store page lists the installed programs and launches one", opts, async
   };
   writeFileSync(join(bin, "installed.json"), "\uFEFF" + JSON.stringify(entry) + "\r\n");
   standIn(bin, "powershell", `cat '${join(bin, "installed.json")}'\n`);
-  const launched = join(bin, "explorer.log");
-  standIn(bin, "explorer.exe", `printf '%s\\n' "$@" >> '${launched}'\n`);
+  // The program is opened with the default application of its type.
+  const launched = join(bin, "opened.log");
+  standIn(bin, "opener", `printf '%s\\n' "$@" >> '${launched}'\n`);
+  defaultApplication(session.env, bin, "opener", [
+    "application/x-ms-dos-executable",
+    "application/x-msdownload",
+  ]);
 
   await post({ op: "installed", id: 7 });
   const listing = await replyTo("installed", 7);
@@ -426,7 +431,7 @@ test("the store page lists the installed programs and launches one", opts, async
   assert.deepEqual(await replyTo("launched", 8), { kelmoFendalReply: 1, op: "launched", id: 8 });
   const started = join(folder, "KelmoNote.exe") + "\n";
   await waitFor(
-    "explorer.exe to start the program",
+    "the program's default application to start with it",
     () => existsSync(launched) && readFileSync(launched, "utf8") === started,
   );
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/update/update_commands.hpp"
+#include "tests/support/test_desktop.hpp"
 #include "tests/update/command_support.hpp"
 #include "tests/update/test_support.hpp"
 
@@ -100,14 +101,14 @@ TEST_F(FendalCommands, launch_needs_its_path_argument) {
 }
 
 TEST_F(FendalCommands, launch_starts_the_program_and_answers_null) {
-  programs_.add("explorer.exe", 0);
+  const kelmo::testing::TestDesktop& desktop = kelmo::testing::TestDesktop::get();
+  desktop.forget_opens();
   const std::filesystem::path folder = temp_.path() / "KelmoChess";
   std::filesystem::create_directories(folder);
   kelmo::testing::write_file(folder / "Chess.exe", "");
   EXPECT_EQ(call(kelmo_fendal_launch, "kelmo_fendal_launch", {{"path", folder.string()}}),
             json(nullptr));
-  EXPECT_EQ(programs_.wait_for_call("explorer.exe"),
-            (std::vector<std::string>{(folder / "Chess.exe").string()}));
+  EXPECT_EQ(desktop.wait_for_open(), (std::vector<std::string>{(folder / "Chess.exe").string()}));
 }
 
 }  // namespace

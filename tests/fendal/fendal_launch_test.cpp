@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_desktop.hpp"
 #include "tests/update/test_support.hpp"
 
 namespace kelmo::fendal {
 namespace {
 
-using kelmo::testing::StandInPrograms;
+using kelmo::testing::TestDesktop;
 using kelmo::testing::write_file;
 using Args = std::vector<std::string>;
 
 class FendalLaunch : public ::testing::Test {
  protected:
-  FendalLaunch() { std::filesystem::create_directories(programs_folder_); }
+  FendalLaunch() {
+    desktop_.forget_opens();
+    std::filesystem::create_directories(programs_folder_);
+  }
 
+  // Programs are opened with the default application of their type, on a
+  // desktop of the test's own.
+  const TestDesktop& desktop_ = TestDesktop::get();
   kelmo::testing::TempFolder temp_;
-  StandInPrograms programs_{temp_.path()};
   std::filesystem::path programs_folder_ = temp_.path() / "Kelmo Apps";
 };
 
@@ -35,9 +41,8 @@ TEST(NamesKelmoProgram, finds_the_maker_word_in_either_script_and_any_case) {
 TEST_F(FendalLaunch, a_folder_starts_its_first_program_in_path_order) {
   for (const char* name : {"a.exe", "B.exe", "Uninstall.exe", "readme.txt"})
     write_file(programs_folder_ / name, "");
-  programs_.add("explorer.exe", 0);
   ASSERT_TRUE(launch_kelmo_program(programs_folder_.string()).has_value());
-  EXPECT_EQ(programs_.wait_for_call("explorer.exe"), (Args{(programs_folder_ / "B.exe").string()}));
+  EXPECT_EQ(desktop_.wait_for_open(), (Args{(programs_folder_ / "B.exe").string()}));
 }
 
 TEST_F(FendalLaunch, quotes_around_the_path_are_ignored) {
@@ -60,27 +65,26 @@ TEST_F(FendalLaunch, a_sub_folder_named_like_a_program_counts) {
 
 TEST_F(FendalLaunch, an_existing_file_is_handed_over_as_it_is) {
   write_file(programs_folder_ / "notes.txt", "");
-  programs_.add("explorer.exe", 0);
   ASSERT_TRUE(launch_kelmo_program((programs_folder_ / "notes.txt").string()).has_value());
-  EXPECT_EQ(programs_.wait_for_call("explorer.exe"),
-            (Args{(programs_folder_ / "notes.txt").string()}));
+  EXPECT_EQ(desktop_.wait_for_open(), (Args{(programs_folder_ / "notes.txt").string()}));
 }
 
 TEST_F(FendalLaunch, refusals_start_nothing) {
-  programs_.add("explorer.exe", 0);
   const std::filesystem::path other = temp_.path() / "other";
   std::filesystem::create_directories(other);
   write_file(other / "app.exe", "");
   EXPECT_EQ(launch_kelmo_program(other.string()).error(), "not a Kelmo program");
   EXPECT_EQ(launch_kelmo_program((programs_folder_ / "missing.exe").string()).error(),
             "not installed");
-  EXPECT_FALSE(programs_.last_call("explorer.exe"));
+  EXPECT_FALSE(desktop_.last_open());
 }
 
-TEST_F(FendalLaunch, without_explorer_the_system_text_is_answered) {
-  write_file(programs_folder_ / "app.exe", "");
-  EXPECT_EQ(launch_kelmo_program(programs_folder_.string()).error(),
-            "No such file or directory (os error 2)");
+TEST_F(FendalLaunch, a_file_no_application_opens_is_named_in_the_answer) {
+  write_file(programs_folder_ / "cover.png", "\x89PNG\r\n\x1a\n");
+  const auto launched = launch_kelmo_program((programs_folder_ / "cover.png").string());
+  ASSERT_FALSE(launched);
+  EXPECT_EQ(launched.error(), "no application is set to open \"cover.png\" (image/png)");
+  EXPECT_FALSE(desktop_.last_open());
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 // The twelve file commands the whole way from the dispatcher's table to the
 // answer that the page's call receives, as one session over a real tree.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <chrono>
-#include <thread>
 
 #include "framework/core/headless.hpp"
 #include "manifest/generated_context.hpp"
@@ -15,7 +10,6 @@
 namespace {
 
 using kelmo::file_manager::testing::exists_no_follow;
-using kelmo::file_manager::testing::read_text;
 using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
@@ -82,19 +76,6 @@ TEST(FileCommandsThroughTheDispatcher, a_session_over_a_real_tree) {
   EXPECT_EQ(ok("fm_trash", {{"paths", {work + "/Docs (2)"}}}), json({{"done", 1}}));
   EXPECT_FALSE(exists_no_follow(work + "/Docs (2)"));
   EXPECT_EQ(ok("fm_roots", json::object())["sep"], "/");
-
-  const std::string record = tree.path("opened");
-  const std::string stand_in =
-      tree.file("bin/xdg-open", "#!/bin/sh\necho \"$1\" > \"" + record + ".part\"\nmv \"" + record +
-                                    ".part\" \"" + record + "\"\n");
-  ASSERT_EQ(chmod(stand_in.c_str(), 0755), 0);
-  const std::string old_path = getenv("PATH");
-  setenv("PATH", (tree.path("bin") + ":" + old_path).c_str(), 1);
-  EXPECT_EQ(ok("fm_open", {{"path", work + "/Notes.TXT"}}), json(nullptr));
-  setenv("PATH", old_path.c_str(), 1);
-  for (int i = 0; i < 200 && !exists_no_follow(record); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(read_text(record), work + "/Notes.TXT\n");
 }
 
 TEST(FileCommandsThroughTheDispatcher, failures_reach_the_page_as_plain_texts) {
@@ -104,9 +85,11 @@ TEST(FileCommandsThroughTheDispatcher, failures_reach_the_page_as_plain_texts) {
       {"fm_props", {{"path", tree.path("missing")}}},
       {"fm_rename", {{"path", tree.file("x")}, {"name", "a/b"}}},
       {"fm_copy", {{"sources", {"/"}}, {"dest", tree.root()}}},
+      {"fm_open", {{"path", tree.path("missing.pdf")}}},
   };
-  const std::string texts[] = {"No such file or directory (os error 2)", "not found",
-                               "invalid name", "bad source"};
+  const std::string texts[] = {
+      "No such file or directory (os error 2)", "not found", "invalid name", "bad source",
+      "cannot open \"missing.pdf\": No such file or directory (os error 2)"};
   for (std::size_t i = 0; i < std::size(calls); ++i) {
     const auto answer = dispatch(calls[i].first, calls[i].second);
     ASSERT_FALSE(answer) << calls[i].first;

@@ -1,12 +1,8 @@
 #include "src/file_manager/item_changes.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "temp_tree.hpp"
 
@@ -14,7 +10,6 @@ namespace {
 
 using kelmo::file_manager::create_file;
 using kelmo::file_manager::create_folder;
-using kelmo::file_manager::open_item;
 using kelmo::file_manager::rename_item;
 using kelmo::file_manager::testing::exists_no_follow;
 using kelmo::file_manager::testing::read_text;
@@ -92,30 +87,6 @@ TEST(ItemChanges, a_path_holding_a_nul_fails_cleanly) {
   EXPECT_EQ(create_folder(with_nul).error(), text);
   EXPECT_TRUE(exists_no_follow(tree.path("a")));
   EXPECT_FALSE(exists_no_follow(tree.path("c")));
-}
-
-TEST(Open, hands_the_path_to_xdg_open_and_does_not_wait) {
-  TempTree tree;
-  const std::string record = tree.path("args");
-  const std::string stand_in =
-      tree.file("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record + ".part\"\nmv \"" +
-                                    record + ".part\" \"" + record + "\"\n");
-  ASSERT_EQ(chmod(stand_in.c_str(), 0755), 0);
-  const std::string old_path = getenv("PATH");
-  setenv("PATH", (tree.path("bin") + ":" + old_path).c_str(), 1);
-  const std::string target = tree.file("My File.pdf");
-  EXPECT_EQ(open_item(target), json(nullptr));
-  for (int i = 0; i < 200 && !exists_no_follow(record); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(read_text(record), target + "|");
-
-  setenv("PATH", tree.path("nowhere").c_str(), 1);
-  const auto absent = open_item(target);
-  setenv("PATH", old_path.c_str(), 1);
-  ASSERT_FALSE(absent);
-  EXPECT_EQ(absent.error(), "cannot start xdg-open: No such file or directory (os error 2)");
-  EXPECT_EQ(open_item(target + std::string("\0x", 2)).error(),
-            "strings passed to WinAPI cannot contain NULs");
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "tests/support/test_desktop.hpp"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace kelmo::testing {
+namespace {
+
+void write_text(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+}  // namespace
+
+const TestDesktop& TestDesktop::get() {
+  static const TestDesktop desktop;
+  return desktop;
+}
+
+TestDesktop::TestDesktop() {
+  std::string pattern = std::string(P_tmpdir) + "/kelmo-desktop-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  record_ = root_ / "opened";
+
+  const std::filesystem::path opener = root_ / "bin" / "opener";
+  write_text(opener, "#!/bin/sh\nfor arg in \"$@\"; do printf '%s\\0' \"$arg\"; done > '" +
+                         record_.string() + ".part'\nmv '" + record_.string() + ".part' '" +
+                         record_.string() + "'\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+  std::string types;
+  std::string defaults = "[Default Applications]\n";
+  for (const std::string& type : opener_types) {
+    types += type + ";";
+    defaults += type + "=kelmo-test-opener.desktop\n";
+  }
+  write_text(root_ / "data" / "applications" / "kelmo-test-opener.desktop",
+             "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + opener.string() +
+                 " %f\nMimeType=" + types + "\n");
+  write_text(root_ / "config" / "mimeapps.list", defaults);
+  std::filesystem::create_directories(root_ / "system");
+  std::filesystem::create_directory_symlink("/usr/share/mime", root_ / "system" / "mime");
+
+  setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (root_ / "system").c_str(), 1);
+  unsetenv("XDG_CURRENT_DESKTOP");
+  setenv("GIO_USE_VFS", "local", 1);
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "no-bus").string()).c_str(), 1);
+}
+
+TestDesktop::~TestDesktop() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::optional<std::vector<std::string>> TestDesktop::last_open() const {
+  std::ifstream in(record_, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  for (std::size_t end = bytes.find('\0'); end != std::string::npos;
+       start = end + 1, end = bytes.find('\0', start))
+    args.push_back(bytes.substr(start, end - start));
+  return args;
+}
+
+std::optional<std::vector<std::string>> TestDesktop::wait_for_open(
+    std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (auto args = last_open()) return args;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return last_open();
+}
+
+void TestDesktop::forget_opens() const { std::filesystem::remove(record_); }
+
+}  // namespace kelmo::testing
