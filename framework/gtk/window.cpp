@@ -1,6 +1,7 @@
 #include "framework/gtk/window.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "framework/gtk/backend.hpp"
 
@@ -9,11 +10,17 @@ namespace {
 
 constexpr Size default_size{800, 600};
 
+// The shortest text that reads back as `value`, with a dot before any
+// fraction.
+std::string decimal_text(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
 void set_background(GtkWidget* window, Rgba colour) {
   GtkCssProvider* provider = gtk_css_provider_new();
-  const std::string css = "window { background-color: rgba(" + std::to_string(colour.red) + "," +
-                          std::to_string(colour.green) + "," + std::to_string(colour.blue) + "," +
-                          std::to_string(colour.alpha / 255.0) + "); }";
+  const std::string css = background_css(colour);
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -36,6 +43,12 @@ nlohmann::json describe_monitor(GdkMonitor* monitor) {
 }
 
 }  // namespace
+
+std::string background_css(Rgba colour) {
+  return "window { background-color: rgba(" + std::to_string(colour.red) + "," +
+         std::to_string(colour.green) + "," + std::to_string(colour.blue) + "," +
+         decimal_text(colour.alpha / 255.0) + "); }";
+}
 
 Result<std::shared_ptr<WebWindow>> WebWindow::create(GtkBackend& backend, App& app,
                                                      const WindowOptions& options) {

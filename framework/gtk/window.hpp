@@ -16,6 +16,11 @@ namespace fw::gtk {
 
 class GtkBackend;
 
+// The style that paints a window's background in `colour`. Its numbers are
+// written the C way whatever the user's locale (GTK takes the numeric
+// locale from the environment, and CSS knows no decimal comma).
+std::string background_css(Rgba colour);
+
 class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWindow> {
  public:
   static Result<std::shared_ptr<WebWindow>> create(GtkBackend& backend, App& app,

@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -98,7 +99,10 @@ std::vector<CpuDescription> describe_cpus() {
       std::string_view brand = posix::key_value(block, "model name").value_or("");
       cpu.brand = std::string(brand);
       if (auto mhz = posix::key_value(block, "cpu MHz")) {
-        double value = std::strtod(std::string(*mhz).c_str(), nullptr);
+        // from_chars reads the dot the way the kernel writes it, whatever
+        // the process's numeric locale.
+        double value = 0;
+        std::from_chars(mhz->data(), mhz->data() + mhz->size(), value);
         if (std::isfinite(value) && value > 0) cpu.mhz = static_cast<std::uint64_t>(value);
       }
       cpus.push_back(std::move(cpu));

@@ -2,7 +2,8 @@
 # The real program under Xvfb: it starts, opens its windows on the embedded
 # pages, and the splash closes once the page reports ready, with the log
 # line that says so. Given the program's desktop entry, its windows also bear
-# the class and name the entry matches them by.
+# the class and name the entry matches them by. It runs under the caller's
+# locale.
 # Usage: start_test.sh PROGRAM [DESKTOP_ENTRY]
 set -euo pipefail
 program=$1
@@ -56,6 +57,8 @@ ms=${BASH_REMATCH[1]}
 (( ms >= 1500 && ms < 10000 )) || fail "closed after $ms ms"
 grep -qx '\[kelmo-signin\] start: off' "$work/stderr" || fail "no sign-in start line"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended after closing the splash"
+# GTK reads the windows' own style (numbers written the C way under every locale).
+! grep -q 'Theme parsing error' "$work/stderr" || fail "GTK could not read a window's style"
 echo "ok: $line"
 
 # A desktop finds a window's entry by the entry's StartupWMClass or, failing
