@@ -8,6 +8,7 @@
 
 #include "framework/core/asset_provider.hpp"
 #include "framework/core/local_scheme.hpp"
+#include "framework/core/url.hpp"
 #include "framework/gtk/backend.hpp"
 #include "kelmo/build_settings.hpp"
 
@@ -35,13 +36,12 @@ bool may_read_across_origins(std::string_view origin) {
                             host[host.size() - domain.size() - 1] == '.');
 }
 
+// The host alone: the path is not decoded here, so escapes that decode to
+// bytes which are not UTF-8, or to no byte at all, reach the path rule
+// instead of failing the whole address.
 std::string host_of(const char* uri) {
-  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (parsed == nullptr) return {};
-  const char* host = g_uri_get_host(parsed);
-  std::string result = host != nullptr ? host : "";
-  g_uri_unref(parsed);
-  return result;
+  const auto parsed = parse_url(uri);
+  return parsed ? parsed->host : std::string();
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {

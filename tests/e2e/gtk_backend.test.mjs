@@ -90,6 +90,38 @@ test("the embedded File Manager page loads with the framework's page objects", {
   assert.equal(elsewhere, "refused");
 });
 
+test("the local scheme answers every path through its rule, bad escapes included", { timeout: 60000 }, async () => {
+  await open("app://localhost/test/blank.html");
+  // Each path's answer: its status and the title of the page it got.
+  const answers = await driver.executeAsyncScript(`const done = arguments[1];
+    const title = (text) => (/<title>([^<]*)<\\/title>/.exec(text) || [, "?"])[1];
+    Promise.all(arguments[0].map((path) => fetch("app://localhost" + path).then(
+      async (r) => r.status + " " + title(await r.text()), (e) => "refused: " + e)))
+      .then(done);`, [
+    "/test/blank%2Ehtml",
+    "/test/%ff.html",
+    "/%ff%fe",
+    "/%c0%af",
+    "/%",
+    "/%zz",
+    "/app.js%00",
+    "/test/blank.html%00",
+  ]);
+  const fileManager = "200 " + (await driver.executeAsyncScript(`const done = arguments[0];
+    fetch("app://localhost/index.html").then((r) => r.text())
+      .then((t) => done(/<title>([^<]*)<\\/title>/.exec(t)[1]));`));
+  assert.deepEqual(answers, [
+    "200 blank", // escapes are decoded
+    "200 replacement", // a byte that is not UTF-8 becomes U+FFFD
+    fileManager, // and a path that then names no asset gets the File Manager page
+    fileManager,
+    fileManager, // a "%" that starts no escape stays as it is
+    fileManager,
+    fileManager, // a NUL is part of the name, not its end
+    fileManager,
+  ]);
+});
+
 test("a page call goes through admission to the command and back", { timeout: 60000 }, async () => {
   await open("app://localhost/test/blank.html");
   assert.deepEqual(await invoke(driver, "host_echo", { a: [1, "ü"] }), { ok: { a: [1, "ü"] } });

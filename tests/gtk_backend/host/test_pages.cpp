@@ -47,6 +47,8 @@ std::map<std::string, std::string, std::less<>> host_test_pages() {
       {"/test/storage.html",
        head + "storage</title></head><body><p id='p'>storage</p></body></html>"},
       {"/test/data.json", "{\"fetched\":true}"},
+      // A name holding U+FFFD: the key that bytes which are not UTF-8 decode to.
+      {"/test/\xEF\xBF\xBD.html", head + "replacement</title></head><body></body></html>"},
   };
 }
 
