@@ -1,12 +1,12 @@
 #include "src/main/dispatcher.hpp"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
 #include "src/fendal/fendal_commands.hpp"
 #include "src/file_manager/fm_commands.hpp"
 #include "src/main/command_task.hpp"
+#include "src/main/names_by_length.hpp"
 #include "src/main/own_page.hpp"
 #include "src/main/speech.hpp"
 #include "src/main/window_commands.hpp"
@@ -137,30 +137,9 @@ constexpr Command commands[] = {
     {"kelmo_signin_forget_here", wrapper_task_on_own_page<signin::kelmo_signin_forget_here>},
 };
 
-constexpr std::size_t longest_name = 24;
+using CommandNames = NamesByLength<commands>;
 
-// The commands grouped by the byte length of their names, so that a name
-// is compared only with names of its own length.
-using ByLength = std::array<std::vector<Command>, longest_name + 1>;
-
-const ByLength& commands_by_length() {
-  static const ByLength table = [] {
-    ByLength grouped;
-    for (const Command& command : commands) grouped[command.name.size()].push_back(command);
-    return grouped;
-  }();
-  return table;
-}
-
-// Names are compared only with the names of their own byte length, each
-// over its whole length: no case folding, trimming or prefix matching.
-const Command* find_command(std::string_view name) {
-  if (name.size() > longest_name) return nullptr;
-  for (const Command& command : commands_by_length()[name.size()]) {
-    if (command.name == name) return &command;
-  }
-  return nullptr;
-}
+const Command* find_command(std::string_view name) { return CommandNames::find(name); }
 
 }  // namespace
 
