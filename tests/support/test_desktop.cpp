@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/argument_record.hpp"
+
 namespace kelmo::testing {
 namespace {
 
@@ -30,9 +32,7 @@ TestDesktop::TestDesktop() {
   record_ = root_ / "opened";
 
   const std::filesystem::path opener = root_ / "bin" / "opener";
-  write_text(opener, "#!/bin/sh\nfor arg in \"$@\"; do printf '%s\\0' \"$arg\"; done > '" +
-                         record_.string() + ".part'\nmv '" + record_.string() + ".part' '" +
-                         record_.string() + "'\n");
+  write_text(opener, "#!/bin/sh\n" + record_arguments_line(record_.string()));
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 
   std::string types;
@@ -64,13 +64,8 @@ TestDesktop::~TestDesktop() {
 std::optional<std::vector<std::string>> TestDesktop::last_open() const {
   std::ifstream in(record_, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> args;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find('\0'); end != std::string::npos;
-       start = end + 1, end = bytes.find('\0', start))
-    args.push_back(bytes.substr(start, end - start));
-  return args;
+  return recorded_arguments(
+      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 std::optional<std::vector<std::string>> TestDesktop::wait_for_open(

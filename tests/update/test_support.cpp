@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/argument_record.hpp"
+
 namespace kelmo::testing {
 
 ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
@@ -59,32 +61,18 @@ void StandInPrograms::add(const std::string& name, int exit_code, const std::str
   write_file(output_file, output);
   const std::filesystem::path record = records_ / (name + ".args");
   const std::filesystem::path script = bin_ / name;
-  write_file(script,
-             "#!/bin/sh\n"
-             "for arg in \"$@\"; do printf '%s\\0' \"$arg\"; done > '" +
-                 record.string() +
-                 ".part'\n"
-                 "mv '" +
-                 record.string() + ".part' '" + record.string() +
-                 "'\n"
-                 "cat '" +
-                 output_file.string() +
-                 "'\n"
-                 "exit " +
-                 std::to_string(exit_code) + "\n");
+  write_file(script, "#!/bin/sh\n" + record_arguments_line(record.string()) + "cat '" +
+                         output_file.string() +
+                         "'\n"
+                         "exit " +
+                         std::to_string(exit_code) + "\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
 std::optional<std::vector<std::string>> StandInPrograms::last_call(const std::string& name) const {
   const std::filesystem::path record = records_ / (name + ".args");
   if (!std::filesystem::exists(record)) return std::nullopt;
-  std::vector<std::string> args;
-  std::string bytes = read_file(record);
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find('\0'); end != std::string::npos;
-       start = end + 1, end = bytes.find('\0', start))
-    args.push_back(bytes.substr(start, end - start));
-  return args;
+  return recorded_arguments(read_file(record));
 }
 
 std::optional<std::vector<std::string>> StandInPrograms::wait_for_call(
