@@ -10,9 +10,10 @@
 namespace platform {
 
 // Copies the file `source` (links followed) to the new file `target`: the
-// content, the permissions and the last-write time. Fails when `target`
-// exists, and when `source` is no regular file (a device or a pipe could
-// be read forever).
+// content, the permissions and the last-write time. The copy takes the name
+// `target` only once it is whole, and never over an item that is there (it
+// fails then, as it does when `source` is no regular file: a device or a
+// pipe could be read forever). After a failure no part of it is left.
 std::expected<void, std::string> copy_file(const std::string& source, const std::string& target);
 
 // Creates the folder `path` and any missing folders above it; a folder

@@ -11,6 +11,7 @@
 
 #include "platform/os_error.hpp"
 #include "platform/path_argument.hpp"
+#include "platform/posix/pending_file.hpp"
 
 namespace platform {
 namespace {
@@ -37,6 +38,10 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// Files this large are read ahead further; for small ones the advice would
+// only cost a system call.
+constexpr off_t big_file_size = 1 << 20;
 
 std::unexpected<std::string> os_failure() { return std::unexpected(last_os_error_text()); }
 
@@ -105,16 +110,28 @@ std::expected<void, std::string> copy_file(const std::string& source, const std:
   if (S_ISDIR(info.st_mode)) return std::unexpected(os_error_text(EISDIR));
   if (!S_ISREG(info.st_mode))
     return std::unexpected(std::string("cannot copy a device, pipe or socket"));
-  // Readers may stay blocking from here on; a regular file never blocks.
-  fcntl(in.get(), F_SETFL, 0);
-  posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-  if (!out.valid()) return os_failure();
-  if (auto copied = copy_content(in.get(), out.get()); !copied) return copied;
-  if (fchmod(out.get(), info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) return os_failure();
+  // A regular file never blocks, so O_NONBLOCK changes nothing from here on.
+  if (info.st_size >= big_file_size) posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty()) return std::unexpected(os_error_text(EISDIR));
+  Descriptor folder_fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_fd.valid()) return os_failure();
+
+  // The copy waits unnamed until it is whole, with its permissions and
+  // last-write time already set; then it takes its name, never over an
+  // item that took the name meanwhile. A failure leaves nothing behind.
+  auto out = posix::PendingFile::start(folder_fd.get(), name);
+  if (!out) return std::unexpected(os_error_text(out.error()));
+  if (auto copied = copy_content(in.get(), out->fd()); !copied) return copied;
+  if (fchmod(out->fd(), info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) return os_failure();
   const struct timespec times[2] = {{0, UTIME_NOW}, info.st_mtim};
-  if (futimens(out.get(), times) != 0) return os_failure();
-  if (const int error = out.close_now(); error != 0) return std::unexpected(os_error_text(error));
+  if (futimens(out->fd(), times) != 0) return os_failure();
+  if (const int error = out->publish(); error != 0) return std::unexpected(os_error_text(error));
   return {};
 }
 

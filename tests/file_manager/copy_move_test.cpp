@@ -4,8 +4,15 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/statvfs.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "file_faults.hpp"
+#include "platform/posix/pending_file.hpp"
 #include "temp_tree.hpp"
 
 namespace {
@@ -14,7 +21,9 @@ using kelmo::file_manager::copy_items;
 using kelmo::file_manager::free_target_name;
 using kelmo::file_manager::move_items;
 using kelmo::file_manager::testing::exists_no_follow;
+using kelmo::file_manager::testing::FileAccessGate;
 using kelmo::file_manager::testing::read_text;
+using kelmo::file_manager::testing::SmallVolume;
 using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
 
@@ -231,6 +240,108 @@ TEST_F(AcrossVolumes, a_moved_file_is_copied_and_its_source_leaves_unless_the_tr
     // The volume has no trash of its own: the full copy stays and so does the source.
     EXPECT_EQ(moved.error().rfind("Error during a `trash` operation: ", 0), 0u) << moved.error();
     EXPECT_EQ(read_text(source), "data");
+  }
+}
+
+// Every path under `folder`, relative to it.
+std::set<std::string> tree_under(const std::string& folder) {
+  std::set<std::string> found;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+    found.insert(std::filesystem::relative(item.path(), folder).string());
+  return found;
+}
+
+TEST(CopyFaults, a_full_volume_leaves_no_partial_file_and_keeps_what_was_whole) {
+  TempTree tree;
+  const std::string small = tree.folder("small");
+  SmallVolume volume(small, "1m");
+  if (!volume.why_not().empty()) GTEST_SKIP() << volume.why_not();
+  tree.file("first/a.txt", "whole");
+  tree.file("first/sub/b.txt", "also whole");
+  tree.file("second/big.bin", std::string(3 << 20, 'x'));
+  const auto copied = copy_items({tree.path("first"), tree.path("second")}, small);
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.error(), "No space left on device (os error 28)");
+  // The first source stays whole; of the second, only its folder: the
+  // file being written never took its name, and its space is free again.
+  EXPECT_EQ(tree_under(small), (std::set<std::string>{"first", "first/a.txt", "first/sub",
+                                                      "first/sub/b.txt", "second"}));
+  EXPECT_EQ(read_text(tree.path("small/first/sub/b.txt")), "also whole");
+  struct statvfs space {};
+  ASSERT_EQ(statvfs(small.c_str(), &space), 0);
+  EXPECT_GT(space.f_bfree * space.f_bsize, 900u * 1024);
+}
+
+TEST(CopyFaults, a_read_error_leaves_no_file_under_its_name) {
+  TempTree tree;
+  tree.file("src/ok.txt", "fine");
+  const std::string source = tree.file("src/sub/data.bin", std::string(256 * 1024, 'd'));
+  const std::string dest = tree.folder("dest");
+  FileAccessGate gate(source, /*reads_allowed=*/0);
+  if (!gate.why_not().empty()) GTEST_SKIP() << gate.why_not();
+  const auto copied = copy_items({tree.path("src")}, dest);
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.error(), "Operation not permitted (os error 1)");
+  EXPECT_GE(gate.refused(), 1);
+  const std::set<std::string> left = tree_under(dest);
+  EXPECT_TRUE(left.contains("src/sub"));
+  EXPECT_FALSE(left.contains("src/sub/data.bin"));
+  // Nothing else under another name either: at most the whole file before it.
+  for (const std::string& name : left)
+    EXPECT_TRUE(name == "src" || name == "src/sub" || name == "src/ok.txt") << name;
+}
+
+TEST(CopyFaults, a_name_taken_during_the_copy_is_never_overwritten) {
+  TempTree tree;
+  const std::string source = tree.file("src/x.txt", "mine");
+  const std::string dest = tree.folder("dest");
+  // Something else makes the name after it was found free, while the copy runs.
+  FileAccessGate gate(source, /*reads_allowed=*/1000,
+                      [&] { std::ofstream(tree.path("dest/x.txt")) << "theirs"; });
+  if (!gate.why_not().empty()) GTEST_SKIP() << gate.why_not();
+  const auto copied = copy_items({source}, dest);
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.error(), "File exists (os error 17)");
+  EXPECT_EQ(read_text(tree.path("dest/x.txt")), "theirs");
+  EXPECT_EQ(tree_under(dest), std::set<std::string>{"x.txt"});
+}
+
+TEST(PendingFile, takes_its_name_only_when_published_and_never_replaces) {
+  using platform::posix::PendingFile;
+  using platform::posix::PendingForm;
+  for (const PendingForm form : {PendingForm::unnamed, PendingForm::hidden_name}) {
+    TempTree tree;
+    const int folder = ::open(tree.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto write_all = [](const PendingFile& file, const std::string& text) {
+      ASSERT_EQ(::write(file.fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    auto first = PendingFile::start(folder, "n.txt", form);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->form(), form);
+    write_all(*first, "abc");
+    const auto waiting = tree_under(tree.root());
+    if (form == PendingForm::unnamed) {
+      EXPECT_TRUE(waiting.empty());
+    } else {
+      ASSERT_EQ(waiting.size(), 1u);
+      EXPECT_TRUE(waiting.begin()->starts_with(platform::posix::hidden_name_prefix));
+    }
+    EXPECT_EQ(first->publish(), 0);
+    EXPECT_EQ(tree_under(tree.root()), std::set<std::string>{"n.txt"});
+
+    auto second = PendingFile::start(folder, "n.txt", form);
+    ASSERT_TRUE(second);
+    write_all(*second, "replacement");
+    EXPECT_EQ(second->publish(), EEXIST);
+    {
+      auto dropped = PendingFile::start(folder, "never.txt", form);
+      ASSERT_TRUE(dropped);
+      write_all(*dropped, "lost");
+    }
+    EXPECT_EQ(tree_under(tree.root()), std::set<std::string>{"n.txt"});
+    EXPECT_EQ(read_text(tree.path("n.txt")), "abc");
+    ::close(folder);
   }
 }
 
