@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "src/update/base64.hpp"
 #include "src/update/download_slot.hpp"
 #include "src/update/download_transfer.hpp"
+#include "text/base64.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ const std::string& chunk_text() {
 void BM_DecodeBase64_Kelmo(benchmark::State& state) {
   const std::string& text = chunk_text();
   for (auto _ : state) {
-    auto bytes = kelmo::update::decode_base64(text);
+    auto bytes = kelmo::text::base64_decode(text);
     benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunkBytes));

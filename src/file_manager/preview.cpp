@@ -7,7 +7,7 @@
 #include "platform/file_facts.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/path_rules.hpp"
-#include "src/file_manager/base64.hpp"
+#include "text/base64.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
@@ -61,7 +61,7 @@ Result<nlohmann::json> preview_file(const std::string& path) {
     if (bytes->size() > media_size_limit) return kind_only("big");
     // Assigned, not listed: an initializer list would copy up to 16 MiB.
     nlohmann::json media(nlohmann::json::value_t::object);
-    media["data"] = base64_encode(*bytes);
+    media["data"] = kelmo::text::base64_encode(*bytes);
     media["kind"] = "media";
     media["mime"] = *mime;
     return media;

@@ -6,9 +6,9 @@
 #include "platform/plain_file.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/temp_dir.hpp"
-#include "src/update/base64.hpp"
 #include "src/update/installer_name.hpp"
 #include "src/update/utf8_text.hpp"
+#include "text/base64.hpp"
 
 namespace kelmo::update {
 
@@ -44,7 +44,7 @@ std::expected<std::string, std::string> begin_download(DownloadSlot& slot,
 }
 
 std::expected<ChunkProgress, std::string> append_chunk(DownloadSlot& slot, std::string_view data) {
-  auto bytes = decode_base64(data);
+  auto bytes = kelmo::text::base64_decode(data);
   if (!bytes) return std::unexpected(bytes.error());
 
   auto fields = slot.lock();

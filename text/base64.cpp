@@ -1,9 +1,9 @@
-#include "src/update/base64.hpp"
+#include "text/base64.hpp"
 
 #include <array>
 #include <cstdint>
 
-namespace kelmo::update {
+namespace kelmo::text {
 namespace {
 
 // Both marks are negative, which the whole-group test relies on.
@@ -28,7 +28,32 @@ constexpr std::array<std::int8_t, 256> kDecodeTable = make_decode_table();
 
 }  // namespace
 
-std::expected<std::string, std::string> decode_base64(std::string_view text) {
+std::string base64_encode(std::string_view bytes) {
+  static constexpr char alphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text((bytes.size() + 2) / 3 * 4, '=');
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+  };
+  std::size_t in = 0, out = 0;
+  for (; in + 3 <= bytes.size(); in += 3) {
+    const std::uint32_t group = byte(in) << 16 | byte(in + 1) << 8 | byte(in + 2);
+    text[out++] = alphabet[group >> 18 & 63];
+    text[out++] = alphabet[group >> 12 & 63];
+    text[out++] = alphabet[group >> 6 & 63];
+    text[out++] = alphabet[group & 63];
+  }
+  const std::size_t rest = bytes.size() - in;
+  if (rest > 0) {
+    const std::uint32_t group = byte(in) << 16 | (rest == 2 ? byte(in + 1) << 8 : 0);
+    text[out++] = alphabet[group >> 18 & 63];
+    text[out++] = alphabet[group >> 12 & 63];
+    if (rest == 2) text[out] = alphabet[group >> 6 & 63];
+  }
+  return text;
+}
+
+std::expected<std::string, std::string> base64_decode(std::string_view text) {
   std::string bytes(text.size() / 4 * 3 + 3, '\0');
   char* out = bytes.data();
   std::uint32_t pending = 0;
@@ -59,7 +84,7 @@ std::expected<std::string, std::string> decode_base64(std::string_view text) {
     if (text[at] == '=') break;
     const std::int8_t value = value_at(at++);
     if (value == kSkip) continue;
-    if (value == kInvalid) return std::unexpected(std::string(kBadBase64));
+    if (value == kInvalid) return std::unexpected(std::string(bad_base64_text));
     pending = (pending << 6) | static_cast<std::uint32_t>(value);
     pending_bits += 6;
     if (pending_bits >= 8) {
@@ -72,4 +97,4 @@ std::expected<std::string, std::string> decode_base64(std::string_view text) {
   return bytes;
 }
 
-}  // namespace kelmo::update
+}  // namespace kelmo::text

@@ -1,9 +1,25 @@
-#include "src/update/base64.hpp"
+#include "text/base64.hpp"
 
 #include <gtest/gtest.h>
 
-namespace kelmo::update {
+#include <string>
+
+namespace kelmo::text {
 namespace {
+
+TEST(Base64Encode, encodes_rfc4648_vectors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(base64_encode(bytes), text);
+  EXPECT_EQ(base64_encode(std::string("\xFF\xFE\x00", 3)), "//4A");
+}
 
 struct Base64Case {
   const char* text;
@@ -12,16 +28,16 @@ struct Base64Case {
 
 void PrintTo(const Base64Case& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
 
-class DecodeBase64 : public ::testing::TestWithParam<Base64Case> {};
+class Base64Decode : public ::testing::TestWithParam<Base64Case> {};
 
-TEST_P(DecodeBase64, answers_the_bytes) {
-  auto decoded = decode_base64(GetParam().text);
+TEST_P(Base64Decode, answers_the_bytes) {
+  auto decoded = base64_decode(GetParam().text);
   ASSERT_TRUE(decoded.has_value()) << decoded.error();
   EXPECT_EQ(*decoded, GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, DecodeBase64,
+    Table, Base64Decode,
     ::testing::Values(Base64Case{"", ""}, Base64Case{"TWFu", "Man"}, Base64Case{"TWE=", "Ma"},
                       Base64Case{"TQ==", "M"}, Base64Case{"QQ", "A"}, Base64Case{"Q", ""},
                       Base64Case{"TW\nFu\r\n\tT W E=", "ManMa"},
@@ -33,14 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Base64Case{"+/+/", std::string("\xfb\xff\xbf", 3)},
                       Base64Case{"AAEC", std::string("\x00\x01\x02", 3)}));
 
-TEST(DecodeBase64Refusal, refuses_bytes_outside_the_standard_alphabet) {
+TEST(Base64DecodeRefusal, refuses_bytes_outside_the_standard_alphabet) {
   for (const char* text :
        {"TW-u", "TW_u", "TWFuTWF-TWFu", "TW\vFu", "TW\fFu", "T\xc3\xa9", "TWFu*"}) {
-    auto decoded = decode_base64(text);
+    auto decoded = base64_decode(text);
     ASSERT_FALSE(decoded.has_value()) << text;
     EXPECT_EQ(decoded.error(), "bad base64") << text;
   }
 }
 
 }  // namespace
-}  // namespace kelmo::update
+}  // namespace kelmo::text
