@@ -1,13 +1,13 @@
 #include "framework/core/core_commands.hpp"
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include "framework/core/app.hpp"
 #include "framework/core/args.hpp"
+#include "platform/places.hpp"
 
 namespace fw {
 namespace {
@@ -15,22 +15,21 @@ namespace {
 using nlohmann::json;
 using Handler = std::function<CommandResult(App&, const Invoke&)>;
 
-std::string home_folder() {
-  for (const char* name : {"USERPROFILE", "HOME"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
-}
+// The page API's names of the well-known folders, by the folders' ids.
+constexpr std::pair<std::string_view, std::string_view> directory_ids[] = {
+    {"desktop", "desktop"},  {"document", "documents"}, {"download", "downloads"},
+    {"picture", "pictures"}, {"audio", "music"},        {"video", "videos"}};
 
 Result<std::string> known_folder(std::string_view name) {
-  static const std::map<std::string_view, std::string_view> below_home = {
-      {"desktop", "Desktop"},  {"document", "Documents"}, {"download", "Downloads"},
-      {"picture", "Pictures"}, {"audio", "Music"},        {"video", "Videos"}};
-  if (name == "home") return home_folder();
+  if (name == "home") return platform::home_folder();
   if (name == "temp") return std::filesystem::temp_directory_path().string();
-  if (auto it = below_home.find(name); it != below_home.end())
-    return (std::filesystem::path(home_folder()) / it->second).string();
+  for (const auto& [directory, id] : directory_ids) {
+    if (directory != name) continue;
+    for (const platform::WellKnownFolder& folder : platform::well_known_folders) {
+      if (folder.id == id)
+        return (std::filesystem::path(platform::home_folder()) / folder.folder_name).string();
+    }
+  }
   return fail("unknown folder: " + std::string(name));
 }
 

@@ -48,18 +48,6 @@ struct SortKey {
   }
 };
 
-struct WellKnownFolder {
-  std::string_view id;
-  std::string_view folder_name;
-};
-
-constexpr std::array<WellKnownFolder, 6> well_known_folders{{{"desktop", "Desktop"},
-                                                             {"documents", "Documents"},
-                                                             {"downloads", "Downloads"},
-                                                             {"pictures", "Pictures"},
-                                                             {"music", "Music"},
-                                                             {"videos", "Videos"}}};
-
 nlohmann::json parent_of(std::string_view path) {
   const auto parent = platform::parent_path(path);
   if (!parent) return nullptr;
@@ -112,7 +100,7 @@ Result<nlohmann::json> list_folder(const std::string& path) {
 nlohmann::json list_roots() {
   const std::string home = platform::home_folder();
   nlohmann::json places = nlohmann::json::array({{{"id", "home"}, {"path", home}}});
-  for (const WellKnownFolder& known : well_known_folders) {
+  for (const platform::WellKnownFolder& known : platform::well_known_folders) {
     const std::string candidate = platform::join_path(home, known.folder_name);
     if (is_folder(candidate)) places.push_back({{"id", known.id}, {"path", candidate}});
   }

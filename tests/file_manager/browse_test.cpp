@@ -1,17 +1,16 @@
 #include "src/file_manager/browse.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <optional>
 
 #include "temp_tree.hpp"
+#include "tests/support/scoped_variable.hpp"
 
 namespace {
 
 using kelmo::file_manager::list_folder;
 using kelmo::file_manager::list_roots;
 using kelmo::file_manager::testing::TempTree;
+using kelmo::testing::ScopedVariable;
 using nlohmann::json;
 
 std::vector<std::string> names_of(const json& entries) {
@@ -95,32 +94,6 @@ TEST(ListFolder, names_that_are_not_utf8_still_make_valid_json) {
             (std::vector<std::string>{"broken\xEF\xBF\xBD(.txt", "ok.txt"}));
   EXPECT_NO_THROW((void)listing->dump());
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class Roots : public ::testing::Test {
  protected:
