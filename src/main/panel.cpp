@@ -1,6 +1,5 @@
 #include "src/main/panel.hpp"
 
-#include "framework/core/url.hpp"
 #include "platform/ui_language.hpp"
 
 namespace kelmo::shell {
@@ -12,11 +11,20 @@ constexpr std::string_view english_display_name = "File Manager";
 
 }  // namespace
 
-bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
+std::expected<fw::Url, PanelHostRefusal> https_on_panel_host(std::string_view address,
+                                                             std::string_view panel_address) {
   const auto panel = fw::parse_url(panel_address);
-  const auto url = fw::parse_url(address);
-  return panel && url && url->scheme == "https" && url->has_authority && !url->host.empty() &&
-         url->host == panel->host;
+  if (!panel) return std::unexpected(PanelHostRefusal::no_panel);
+  auto url = fw::parse_url(address);
+  if (!url) return std::unexpected(PanelHostRefusal::bad_address);
+  if (url->scheme != "https" || !url->has_authority || url->host.empty() ||
+      url->host != panel->host)
+    return std::unexpected(PanelHostRefusal::foreign_host);
+  return *std::move(url);
+}
+
+bool is_https_on_panel_host(std::string_view address, std::string_view panel_address) {
+  return https_on_panel_host(address, panel_address).has_value();
 }
 
 std::string choose_start_address(std::span<const std::string> arguments,

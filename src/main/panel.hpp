@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "framework/core/url.hpp"
 #include "kelmo/build_settings.hpp"
 
 namespace kelmo::shell {
@@ -26,8 +28,15 @@ std::string app_display_name(std::uint16_t ui_language);
 // The same, for the user's own interface language.
 std::string app_display_name();
 
-// Whether `address` is an https address with the host of `panel_address`,
-// the hosts compared as the URL parser writes them.
+// Why an address is not an https address on the panel address's host.
+enum class PanelHostRefusal { no_panel, bad_address, foreign_host };
+
+// `address`, parsed, when it is an https address with the host of
+// `panel_address`, the hosts compared as the URL parser writes them.
+std::expected<fw::Url, PanelHostRefusal> https_on_panel_host(
+    std::string_view address, std::string_view panel_address = panel_url);
+
+// Whether `address` is such an address.
 bool is_https_on_panel_host(std::string_view address, std::string_view panel_address = panel_url);
 
 }  // namespace kelmo::shell

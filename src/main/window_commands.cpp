@@ -29,14 +29,17 @@ struct PanelTexts {
   std::string foreign_host;
 };
 fw::Result<fw::Url> panel_page_address(std::string_view url, const PanelTexts& texts) {
-  const auto panel = fw::parse_url(panel_url);
-  if (!panel) return fw::fail(texts.no_panel);
-  auto page = fw::parse_url(url);
-  if (!page) return fw::fail(texts.bad_address);
-  if (page->scheme != "https" || !page->has_authority || page->host.empty() ||
-      page->host != panel->host)
-    return fw::fail(texts.foreign_host);
-  return *std::move(page);
+  auto page = https_on_panel_host(url);
+  if (page) return *std::move(page);
+  switch (page.error()) {
+    case PanelHostRefusal::no_panel:
+      return fw::fail(texts.no_panel);
+    case PanelHostRefusal::bad_address:
+      return fw::fail(texts.bad_address);
+    case PanelHostRefusal::foreign_host:
+      break;
+  }
+  return fw::fail(texts.foreign_host);
 }
 
 const PanelTexts open_window_texts{"kelmo_open_window: no panel address",
