@@ -196,6 +196,7 @@ test(
         `https://user:pw@${domain}/x.exe`,
         `https://dl.${domain}.example.org/x.exe`,
         `https://dl${domain}/x.exe`,
+        `https://a..${domain}/x.exe`,
         `ftp://${domain}/x.exe`,
       ];
       for (const url of refused) {

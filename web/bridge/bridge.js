@@ -15,6 +15,12 @@
 // Filled in from the build settings: the platform's registrable domain.
 const PLATFORM_DOMAIN = '@KELMO_PLATFORM_DOMAIN@'.toLowerCase();
 
+// Whether the lower-case host name `host` is the platform's domain or a host
+// below it.
+function isPlatformHost(host) {
+  return host === PLATFORM_DOMAIN || host.endsWith('.' + PLATFORM_DOMAIN);
+}
+
 // The invoke of the framework's global page API, bound to it, or null.
 function globalInvoke() {
   const shell = window.__SHELL__;
@@ -64,9 +70,7 @@ function errorText(error) {
     } catch (e) {
       return false;
     }
-    return (
-        host === PLATFORM_DOMAIN || host.endsWith('.' + PLATFORM_DOMAIN) || host === 'localhost' ||
-        host === '127.0.0.1');
+    return isPlatformHost(host) || host === 'localhost' || host === '127.0.0.1';
   }
 
   function speechText(value) {
@@ -282,10 +286,6 @@ function errorText(error) {
   const BASE64_SLICE = 0x8000;
   const PROGRESS_INTERVAL_MS = 500;
   const SIZE_TOLERANCE = 4096;
-  const PLATFORM_ADDRESS = new RegExp(
-      '^https://([a-z0-9-]+\\.)*' + PLATFORM_DOMAIN.split('.').join('\\.') + '/',
-      'i',
-  );
 
   try {
     const path = location.pathname;
@@ -446,10 +446,21 @@ function errorText(error) {
     return invoke('kelmo_fendal_install', {kind: msg.kind ? msg.kind : null});
   }
 
+  // A download address: "https://", a host of the platform named in plain
+  // labels (letters, digits and "-"), with no user name or port, then "/".
+  function isPlatformAddress(address) {
+    const start = /^https:\/\/([a-z0-9.-]+)\//i.exec(address);
+    if (!start) return false;
+    const host = start[1].toLowerCase();
+    if (!isPlatformHost(host)) return false;
+    const below = host.slice(0, Math.max(0, host.length - PLATFORM_DOMAIN.length - 1));
+    return below === '' || below.split('.').every((label) => label !== '');
+  }
+
   async function runInstall(msg) {
     const key = msg.key;
     const address = resolveAddress(msg.url);
-    if (!PLATFORM_ADDRESS.test(address)) {
+    if (!isPlatformAddress(address)) {
       postState(key, 'failed', {reason: 'not a Kelmo address'});
       return;
     }
