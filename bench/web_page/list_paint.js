@@ -1,9 +1,10 @@
 // Big folders in WebKitGTK: the time from the fm_list answer to the first
 // painted rows, and scrolling, for folders of 1,000, 20,000 and 100,000
-// entries. The page (index.html, style.css, app.js of web/assets) runs in
-// WebKitGTK's MiniBrowser driven by WebKitWebDriver, with a stand-in shell
-// whose invoke answers from memory, so the figures are the page's own work
-// (no IPC, no JSON parsing of the answer).
+// entries. The page (index.html and style.css of web/assets, the script
+// joined from web/app) runs in WebKitGTK's MiniBrowser driven by
+// WebKitWebDriver, with a stand-in shell whose invoke answers from memory,
+// so the figures are the page's own work (no IPC, no JSON parsing of the
+// answer).
 //
 //   node bench/web_page/list_paint.js [--shots DIR]
 //
@@ -18,6 +19,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { startSession, listFigures, FIGURES_HEADER } = require('./webkit_session.js');
 const { documentHtml } = require('../../tests/web_page/page_fixture.js');
+const { joinPageScript } = require('../../tools/page_script/join.js');
 
 const ASSETS = path.join(__dirname, '../../web/assets');
 const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
@@ -65,7 +67,8 @@ function preparePage() {
   const html = documentHtml().replace(/<head>/i, '<head><script src="fake-shell.js"></script>');
   fs.writeFileSync(path.join(dir, 'index.html'), html);
   fs.writeFileSync(path.join(dir, 'fake-shell.js'), FAKE_SHELL);
-  for (const file of ['app.js', 'style.css', 'capacitor-bridge.js', 'icon.svg']) {
+  fs.writeFileSync(path.join(dir, 'app.js'), joinPageScript(path.join(ASSETS, '../app'), 'main.js'));
+  for (const file of ['style.css', 'capacitor-bridge.js', 'icon.svg']) {
     const from = path.join(ASSETS, file);
     fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : '');
   }

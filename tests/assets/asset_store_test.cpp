@@ -20,16 +20,13 @@ using kelmo::testing::read_bytes;
 using kelmo::testing::web_asset;
 
 // Keys packed from web/assets under their own names.
-const std::vector<std::string> source_files = [] {
-  std::vector<std::string> files{"index.html", "style.css", "capacitor-bridge.js", "splash.html",
-                                 "icon.svg"};
-  if (KELMO_APP_JS_PACKED) files.push_back("app.js");
-  return files;
-}();
+const std::vector<std::string> source_files{"index.html", "style.css", "capacitor-bridge.js",
+                                            "splash.html", "icon.svg"};
 
 std::vector<std::string> expected_keys() {
   std::vector<std::string> keys{"/icon.png",    "/kelmo-logo.svg",  "/kelmo-logo-180.png",
-                                "/favicon.ico", "/vazirmatn.woff2", "/vazirmatn-var.woff2"};
+                                "/favicon.ico", "/vazirmatn.woff2", "/vazirmatn-var.woff2",
+                                "/app.js"};
   for (const auto& file : source_files) keys.push_back("/" + file);
   return keys;
 }
@@ -46,7 +43,7 @@ TEST(AssetStore, ListsEveryKeyOnceWithTwoPairsSharingAStream) {
   EXPECT_EQ(keys, std::set<std::string>(expected.begin(), expected.end()));
   EXPECT_EQ(rows.size(), expected.size());
   EXPECT_EQ(streams.size(), expected.size() - 2);
-  EXPECT_EQ(rows.size(), KELMO_APP_JS_PACKED ? 12u : 11u);
+  EXPECT_EQ(rows.size(), 12u);
 }
 
 TEST(AssetStore, TableHasThreeDisplacementPairs) {
@@ -92,6 +89,7 @@ TEST(AssetStore, DecodesEachSourceFileToItsBytes) {
   for (const auto& file : source_files) {
     EXPECT_EQ(store.asset_get("/" + file), web_asset(file)) << file;
   }
+  EXPECT_EQ(store.asset_get("/app.js"), read_bytes(KELMO_PAGE_SCRIPT_FILE));
 }
 
 TEST(AssetStore, SharedPairsAnswerIdenticalBytes) {
@@ -130,8 +128,7 @@ TEST(AssetStore, ScriptHashesAreRecomputedFromTheDecodedScripts) {
   const AssetStore store;
   std::vector<std::string> expected{
       sha256_source_expression(*store.asset_get("/capacitor-bridge.js"))};
-  if (KELMO_APP_JS_PACKED)
-    expected.push_back(sha256_source_expression(*store.asset_get("/app.js")));
+  expected.push_back(sha256_source_expression(*store.asset_get("/app.js")));
   for (const std::string page : {"/index.html", "/splash.html", "/missing", ""}) {
     const auto hashes = store.asset_script_hashes(page);
     ASSERT_EQ(hashes.size(), expected.size()) << page;

@@ -32,6 +32,7 @@ export function servePages({ fontFile, generatedDir, shellStub }) {
     "/vazirmatn.woff2": fontFile,
     "/vazirmatn-var.woff2": fontFile,
     "/icon.png": path.join(generatedDir, "icon-256.png"),
+    "/app.js": path.join(generatedDir, "app.js"),
   };
   const server = http.createServer((request, response) => {
     let name = new URL(request.url, "http://localhost").pathname;

@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { assetText, openPage } from "./pages.mjs";
+import { assetText, openPage, pageScriptText } from "./pages.mjs";
 
 const shell = () => ({ __SHELL_IPC__: { invoke: () => Promise.resolve(null) } });
 const display = (window, id) => window.getComputedStyle(window.document.getElementById(id)).display;
@@ -205,7 +205,7 @@ test("style sheet and page script speak the same class names", () => {
     .replace(/\/\*[\s\S]*?\*\//g, "")
     .replace(/url\([^)]*\)|"[^"]*"/g, "");
   const styled = new Set([...css.matchAll(/\.([a-z][a-z0-9-]*)/g)].map((m) => m[1]).filter((n) => !/^\d/.test(n)));
-  const drawn = new Set([...drawnClasses(assetText("app.js")), ...drawnClasses(assetText("index.html"))]);
+  const drawn = new Set([...drawnClasses(pageScriptText()), ...drawnClasses(assetText("index.html"))]);
   // The faces come from the head script; the rows' box and slice are laid
   // out by the script itself.
   for (const name of ["native", "web"]) drawn.add(name);

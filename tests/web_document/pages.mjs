@@ -2,6 +2,7 @@
 // scripts run, and the page's own style sheet and shim load. The page script
 // app.js is left out: its behaviour has tests of its own.
 import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import path from "node:path";
 import { JSDOM, ResourceLoader, VirtualConsole } from "jsdom";
@@ -10,6 +11,12 @@ export const assetsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url
 
 export function assetText(name) {
   return readFileSync(path.join(assetsDir, name), "utf8");
+}
+
+// The page script as the build joins it from the modules of web/app.
+export function pageScriptText() {
+  const { joinPageScript } = createRequire(import.meta.url)("../../tools/page_script/join.js");
+  return joinPageScript(path.join(assetsDir, "../app"), "main.js");
 }
 
 class AssetLoader extends ResourceLoader {

@@ -25,7 +25,7 @@ const sources = [
 ];
 const text = Object.fromEntries(sources.map((file) => [file, fs.readFileSync(path.join(root, file), "utf8")]));
 
-const APP = "web/assets/app.js";
+const APP = "web/app/texts.js";
 const INDEX = "web/assets/index.html";
 const SPLASH = "web/assets/splash.html";
 const OFFLINE = "web/offline/offline.html";

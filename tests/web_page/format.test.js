@@ -1,9 +1,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { KelmoFM, entry, folder } = require('./page_fixture.js');
-
-const { formatSize, formatDate, formatNumber, typeName, fileKind } = KelmoFM;
+const { entry, folder } = require('./page_fixture.js');
+const { formatSize, formatDate, formatNumber, typeName, fileKind } = require('../../web/app/format.js');
 
 test('sizes pick the unit and the decimals', () => {
   const cases = [

@@ -1,10 +1,13 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { KelmoFM, entry, folder } = require('./page_fixture.js');
-
-const { breadcrumbs, joinPath, sortEntries, nextSort, validSort, clickSelection, moveTarget, typeAheadIndex,
-  nameSelectionEnd, menuPosition, visibleLines, quickFilter } = KelmoFM;
+const { entry, folder } = require('./page_fixture.js');
+const { breadcrumbs, joinPath } = require('../../web/app/navigation.js');
+const { sortEntries, nextSort, validSort } = require('../../web/app/sort.js');
+const { clickSelection, moveTarget, typeAheadIndex } = require('../../web/app/selection.js');
+const { nameSelectionEnd } = require('../../web/app/dialogs.js');
+const { menuPosition } = require('../../web/app/menus.js');
+const { visibleLines, quickFilter } = require('../../web/app/list.js');
 
 test('breadcrumbs with the backslash', () => {
   assert.deepEqual(breadcrumbs('C:\\Users\\Kim\\', '\\'), [

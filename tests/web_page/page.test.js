@@ -1,7 +1,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { makePage, entry, folder, listingHandler, KelmoFM } = require('./page_fixture.js');
+const { makePage, entry, folder, listingHandler } = require('./page_fixture.js');
+const { createFileManager, boot } = require('../../web/app/page.js');
+const { translate, translateMarkup } = require('../../web/app/texts.js');
+const { folderOf } = require('../../web/app/navigation.js');
 
 const HOME = '/home/kim';
 const baseTree = () => ({
@@ -558,7 +561,7 @@ test('big folders: few rows in the document, every behaviour over all rows', asy
 test('in a browser without the shell the page stays untouched', () => {
   const { JSDOM } = require('jsdom');
   const dom = new JSDOM('<div id="app" hidden></div>');
-  assert.equal(KelmoFM.boot(dom.window), null);
+  assert.equal(boot(dom.window), null);
   assert.equal(dom.window.document.getElementById('app').hidden, true);
 });
 
@@ -571,7 +574,7 @@ test('in the shell the page starts through the framework page API', async () => 
   const dom = new JSDOM(html, { url: 'https://localhost/' });
   const calls = [];
   dom.window.__SHELL__ = { core: { invoke: (command) => { calls.push(command); return Promise.reject('offline'); } } };
-  assert.ok(KelmoFM.boot(dom.window));
+  assert.ok(boot(dom.window));
   assert.equal(dom.window.document.getElementById('app').hidden, false);
   await new Promise((resolve) => setImmediate(resolve));
   assert.deepEqual(calls, ['fm_roots']);
@@ -718,11 +721,10 @@ for (const [where, selector, text, values, act] of ISOLATED_VALUES) {
 }
 
 test('translateMarkup escapes the words and isolates each value', () => {
-  const { translateMarkup } = KelmoFM;
   assert.equal(translateMarkup('en', 'results', { q: '<b>&' }), 'Search results for «<bdi>&lt;b&gt;&amp;</bdi>»');
   assert.equal(translateMarkup('en', 'filesDirs', { f: '2' }), '<bdi>2</bdi> files,  folders');
   assert.equal(translateMarkup('en', 'delBody', { n: '1' }), '<bdi>1</bdi> item(s) will go to the Recycle Bin and can be restored from there.');
-  assert.equal(KelmoFM.translate('fa', 'items', { n: '۱' }), '۱ مورد');
+  assert.equal(translate('fa', 'items', { n: '۱' }), '۱ مورد');
 });
 
 test("the shell's side-button event goes back and forward", async () => {
@@ -763,7 +765,7 @@ test('a storage that refuses every access leaves the defaults and drops the writ
   const p = makePage({ tree: baseTree(), start: false });
   const broken = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('full'); } };
   Object.defineProperty(p.win, 'localStorage', { get: () => broken });
-  const page = KelmoFM.createFileManager(p.win, (command, args) => {
+  const page = createFileManager(p.win, (command, args) => {
     p.calls.push({ command, args });
     if (command === 'fm_roots') return Promise.resolve({ places: [{ id: 'home', path: HOME }], drives: [], sep: '/' });
     if (command === 'fm_list') return Promise.resolve({ path: HOME, parent: '/home', entries: baseTree()[HOME] });
@@ -842,5 +844,5 @@ test('folderOf keeps the separator of a root', () => {
     ['C:\\Users\\kim', 'kim', 'C:\\Users'],
     ['C:\\pagefile.sys', 'pagefile.sys', 'C:\\'],
   ];
-  for (const [path, name, folder] of cases) assert.equal(KelmoFM.folderOf(path, name), folder, path);
+  for (const [path, name, folder] of cases) assert.equal(folderOf(path, name), folder, path);
 });

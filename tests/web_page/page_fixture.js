@@ -6,7 +6,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { JSDOM } = require('jsdom');
-const KelmoFM = require('../../web/assets/app.js');
+const { createFileManager } = require('../../web/app/page.js');
 
 const INDEX_HTML = path.join(__dirname, '../../web/assets/index.html');
 
@@ -107,7 +107,7 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
   let scrollTop = 0;
   Object.defineProperty(main, 'scrollTop', { get: () => scrollTop, set: (v) => { scrollTop = Math.max(0, v); } });
   const clock = manualClock();
-  const page = KelmoFM.createFileManager(win, invoke, clock);
+  const page = createFileManager(win, invoke, clock);
   const doc = win.document;
   const $ = (sel) => doc.querySelector(sel);
   const helpers = {
@@ -151,4 +151,4 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
   return helpers;
 }
 
-module.exports = { makePage, entry, folder, listingHandler, manualClock, settle, documentHtml, KelmoFM };
+module.exports = { makePage, entry, folder, listingHandler, manualClock, settle, documentHtml };

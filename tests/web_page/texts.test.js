@@ -1,9 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { KelmoFM } = require('./page_fixture.js');
-
-const { MESSAGES, translate, pickLanguage } = KelmoFM;
+const { MESSAGES, translate, pickLanguage } = require('../../web/app/texts.js');
 
 test('the three tables hold the same 70 keys', () => {
   const keys = Object.keys(MESSAGES.en).sort();
