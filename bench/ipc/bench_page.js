@@ -1,6 +1,7 @@
 // The measuring page of the IPC benchmark, run once over the framework's
 // page bridge and once over a raw WebKit script-message handler. `call` makes
 // one round trip; the results go to `report`.
+/* exported measure */
 async function measure(call, report) {
   const sequential = 10000;
   const concurrent = 1000;

@@ -186,18 +186,34 @@ test("style sheet: the font face loads vazirmatn-var.woff2, weights 100 to 900, 
 
 // The class names the page script and the document draw with, from their
 // source: class attributes (with the names inside their ${...} parts),
-// classList calls and className assignments.
+// classList calls and className assignments, in either quote style.
 function drawnClasses(source) {
   const names = new Set();
-  for (const [, literal] of source.matchAll(/class="([^"]*)"/g)) {
-    for (const [, inner] of literal.matchAll(/'\s*([a-z][a-z0-9-]*)\s*'/g)) names.add(inner);
+  const quoted = /(['"])\s*([a-z][a-z0-9-]*)\s*\1/g;
+  for (const literal of classAttributes(source)) {
+    for (const [, , inner] of literal.matchAll(quoted)) names.add(inner);
     for (const word of literal.replace(/\$\{[^}]*\}/g, " ").split(/\s+/)) if (word) names.add(word);
   }
-  for (const [, name] of source.matchAll(/classList\.(?:add|remove|toggle)\('([a-z0-9-]+)'/g)) names.add(name);
-  for (const [, name] of source.matchAll(/className = '([a-z0-9-]+)'/g)) names.add(name);
+  for (const [, , name] of source.matchAll(/classList\.(?:add|remove|toggle)\((['"])([a-z0-9-]+)\1/g)) names.add(name);
+  for (const [, , name] of source.matchAll(/className = (['"])([a-z0-9-]+)\1/g)) names.add(name);
   // Lists of classes built up and joined into an attribute.
-  for (const [, name] of source.matchAll(/classes(?:\.push\(| = \[)'([a-z0-9-]+)'/g)) names.add(name);
+  for (const [, , name] of source.matchAll(/classes(?:\.push\(| = \[)(['"])([a-z0-9-]+)\1/g)) names.add(name);
   return names;
+}
+
+// The values of class="..." attributes; a ${...} part inside one may hold
+// quotes of its own.
+function classAttributes(source) {
+  const values = [];
+  for (let at = source.indexOf('class="'); at !== -1; at = source.indexOf('class="', at + 1)) {
+    let end = at + 'class="'.length;
+    for (let depth = 0; end < source.length && (depth > 0 || source[end] !== '"'); ++end) {
+      if (source.startsWith("${", end)) ++depth;
+      else if (source[end] === "}" && depth > 0) --depth;
+    }
+    values.push(source.slice(at + 'class="'.length, end));
+  }
+  return values;
 }
 
 test("style sheet and page script speak the same class names", () => {

@@ -178,7 +178,7 @@ test('type-ahead clicks the first row with that letter; shortcuts wait while a t
 });
 
 test('the rename dialog selects the name before its last dot and sends only a real change', async () => {
-  const p = makePage({ tree: baseTree(), handlers: { fm_rename: ({ path, name }) => ({ path: `${HOME}/${name}` }) } });
+  const p = makePage({ tree: baseTree(), handlers: { fm_rename: ({ name }) => ({ path: `${HOME}/${name}` }) } });
   await p.ready;
   p.clickRow('report.final.pdf');
   p.key('F2');
