@@ -12,18 +12,21 @@
 //
 // With --shots it also saves screenshots of a small folder in the light and
 // dark palettes and in the right-to-left layout.
-'use strict';
+"use strict";
 
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { startSession, listFigures, FIGURES_HEADER } = require('./webkit_session.js');
-const { documentHtml } = require('../../tests/web_page/page_fixture.js');
-const { joinPageScript } = require('../../tools/page_script/join.js');
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { startSession, listFigures, FIGURES_HEADER } = require("./webkit_session.js");
+const { documentHtml } = require("../../tests/web_page/page_fixture.js");
+const { joinPageScript } = require("../../tools/page_script/join.js");
 
-const ASSETS = path.join(__dirname, '../../web/assets');
-const FONT = path.join(__dirname, '../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2');
-const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const ASSETS = path.join(__dirname, "../../web/assets");
+const FONT = path.join(
+  __dirname,
+  "../../node_modules/vazirmatn/fonts/webfonts/Vazirmatn[wght].woff2",
+);
+const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
 // Installed before any page script: the shell's page API over a folder of
 // N generated entries (N from the address's #fragment).
@@ -63,56 +66,83 @@ const FAKE_SHELL = `
 })();`;
 
 function preparePage() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-page-bench-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kelmo-page-bench-"));
   const html = documentHtml().replace(/<head>/i, '<head><script src="fake-shell.js"></script>');
-  fs.writeFileSync(path.join(dir, 'index.html'), html);
-  fs.writeFileSync(path.join(dir, 'fake-shell.js'), FAKE_SHELL);
-  fs.writeFileSync(path.join(dir, 'app.js'), joinPageScript(path.join(ASSETS, '../app'), 'main.js'));
-  for (const file of ['style.css', 'capacitor-bridge.js', 'icon.svg']) {
+  fs.writeFileSync(path.join(dir, "index.html"), html);
+  fs.writeFileSync(path.join(dir, "fake-shell.js"), FAKE_SHELL);
+  fs.writeFileSync(
+    path.join(dir, "app.js"),
+    joinPageScript(path.join(ASSETS, "../app"), "main.js"),
+  );
+  for (const file of ["style.css", "capacitor-bridge.js", "icon.svg"]) {
     const from = path.join(ASSETS, file);
-    fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : '');
+    fs.writeFileSync(path.join(dir, file), fs.existsSync(from) ? fs.readFileSync(from) : "");
   }
-  if (fs.existsSync(FONT)) fs.copyFileSync(FONT, path.join(dir, 'vazirmatn-var.woff2'));
+  if (fs.existsSync(FONT)) fs.copyFileSync(FONT, path.join(dir, "vazirmatn-var.woff2"));
   return dir;
 }
 
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function main() {
-  const shotsAt = process.argv.indexOf('--shots');
+  const shotsAt = process.argv.indexOf("--shots");
   const shots = shotsAt > 0 ? process.argv[shotsAt + 1] : null;
   const dir = preparePage();
-  const { driver, stop } = await startSession({ browserName: 'MiniBrowser', binary: MINIBROWSER });
+  const { driver, stop } = await startSession({ browserName: "MiniBrowser", binary: MINIBROWSER });
   try {
     await driver.manage().window().setRect({ width: 1280, height: 800 });
     const url = `file://${dir}/index.html`;
     console.log(`entries   answer->painted   ${FIGURES_HEADER}`);
-    for (const n of (process.env.BENCH_SIZES || '1000,20000,100000').split(',').filter(Boolean).map(Number)) {
+    for (const n of (process.env.BENCH_SIZES || "1000,20000,100000")
+      .split(",")
+      .filter(Boolean)
+      .map(Number)) {
       await driver.get(`${url}#0`);
-      await driver.executeScript('localStorage.clear()');
-      await driver.get('about:blank');
+      await driver.executeScript("localStorage.clear()");
+      await driver.get("about:blank");
       await driver.get(`${url}#${n}`);
-      await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 30000);
-      const bench = await driver.executeScript('return window.__bench');
-      console.log(`${String(n).padStart(7)}   ${(bench.paintedAt - bench.answeredAt).toFixed(0).padStart(10)} ms   `
-        + `${await listFigures(driver)}`);
+      await driver.wait(
+        async () => driver.executeScript("return window.__bench && window.__bench.paintedAt > 0"),
+        30000,
+      );
+      const bench = await driver.executeScript("return window.__bench");
+      console.log(
+        `${String(n).padStart(7)}   ${(bench.paintedAt - bench.answeredAt).toFixed(0).padStart(10)} ms   ` +
+          `${await listFigures(driver)}`,
+      );
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
-      const looks = [['light', 'en', 'light', 'details', 1280], ['dark', 'en', 'dark', 'details', 1280],
-        ['rtl', 'fa', 'light', 'details', 1280], ['icons', 'de', 'light', 'icons', 1280], ['narrow', 'en', 'dark', 'details', 800]];
+      const looks = [
+        ["light", "en", "light", "details", 1280],
+        ["dark", "en", "dark", "details", 1280],
+        ["rtl", "fa", "light", "details", 1280],
+        ["icons", "de", "light", "icons", 1280],
+        ["narrow", "en", "dark", "details", 800],
+      ];
       for (const [name, lang, theme, view, width] of looks) {
         await driver.manage().window().setRect({ width, height: 800 });
         await driver.get(`${url}#0`);
-        await driver.executeScript(`localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');`
-          + `localStorage.setItem('kl.fm.view', '"${view}"');`);
-        await driver.get('about:blank');
+        await driver.executeScript(
+          `localStorage.clear(); localStorage.setItem('kl.fm.lang', '"${lang}"');` +
+            `localStorage.setItem('kl.fm.view', '"${view}"');`,
+        );
+        await driver.get("about:blank");
         await driver.get(`${url}#60`);
-        await driver.wait(async () => driver.executeScript('return window.__bench && window.__bench.paintedAt > 0'), 10000);
-        await driver.executeScript(`document.documentElement.dataset.theme = '${theme}';`
-          + "document.querySelectorAll('#list .row')[3].click();");
+        await driver.wait(
+          async () => driver.executeScript("return window.__bench && window.__bench.paintedAt > 0"),
+          10000,
+        );
+        await driver.executeScript(
+          `document.documentElement.dataset.theme = '${theme}';` +
+            "document.querySelectorAll('#list .row')[3].click();",
+        );
         await wait(300);
-        fs.writeFileSync(path.join(shots, `page-${name}.png`), await driver.takeScreenshot(), 'base64');
+        fs.writeFileSync(
+          path.join(shots, `page-${name}.png`),
+          await driver.takeScreenshot(),
+          "base64",
+        );
       }
       console.log(`screenshots in ${shots}`);
     }

@@ -6,24 +6,27 @@
 // the page (before it is parsed) to the painted rows; then scrolling and keys.
 //
 //   node bench/web_page/program_paint.js build/kelmo-file-manager
-'use strict';
+"use strict";
 
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { startSession, listFigures, FIGURES_HEADER } = require('./webkit_session.js');
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { startSession, listFigures, FIGURES_HEADER } = require("./webkit_session.js");
 
-const SIZES = (process.env.BENCH_SIZES || '1000,20000,100000').split(',').filter(Boolean).map(Number);
-const KINDS = ['txt', 'png', 'mp3', 'zip', 'js', 'pdf', 'exe', 'dat'];
+const SIZES = (process.env.BENCH_SIZES || "1000,20000,100000")
+  .split(",")
+  .filter(Boolean)
+  .map(Number);
+const KINDS = ["txt", "png", "mp3", "zip", "js", "pdf", "exe", "dat"];
 
 function makeHome() {
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-page-program-bench-'));
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "kelmo-page-program-bench-"));
   for (const n of SIZES) {
     const dir = path.join(home, `big${n}`);
     fs.mkdirSync(dir);
     for (let i = 0; i < n; i++) {
       if (i % 20 === 0) fs.mkdirSync(path.join(dir, `Folder ${i}`));
-      else fs.writeFileSync(path.join(dir, `file ${i}.${KINDS[i % KINDS.length]}`), '');
+      else fs.writeFileSync(path.join(dir, `file ${i}.${KINDS[i % KINDS.length]}`), "");
     }
   }
   return home;
@@ -63,25 +66,43 @@ const check = () => {
 check();`;
 
 async function main() {
-  const program = path.resolve(process.argv[2] || 'build/kelmo-file-manager');
+  const program = path.resolve(process.argv[2] || "build/kelmo-file-manager");
   const home = makeHome();
   // A null value takes the variable out of the program's environment.
-  const env = { HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: '0', USERPROFILE: null };
-  const { driver, stop } = await startSession({ browserName: 'Kelmo-file-manager', binary: program, env });
+  const env = { HOME: home, XDG_RUNTIME_DIR: home, KELMO_SHARED_SIGNIN: "0", USERPROFILE: null };
+  const { driver, stop } = await startSession({
+    browserName: "Kelmo-file-manager",
+    binary: program,
+    env,
+  });
   try {
-    await driver.wait(async () => driver.executeScript("return !!document.querySelector('#status span')"), 30000);
-    await driver.executeScript("localStorage.clear(); localStorage.setItem('kl.fm.lang', '\"en\"')");
+    await driver.wait(
+      async () => driver.executeScript("return !!document.querySelector('#status span')"),
+      30000,
+    );
+    await driver.executeScript(
+      "localStorage.clear(); localStorage.setItem('kl.fm.lang', '\"en\"')",
+    );
     await driver.navigate().refresh();
-    await driver.wait(async () => driver.executeScript(
-      "return document.visibilityState === 'visible' && innerWidth > 0 && !!document.querySelector('#list .row')"), 30000);
-    console.log(`entries   fm_list round trip   Enter->painted   answer->painted   ${FIGURES_HEADER}`);
+    await driver.wait(
+      async () =>
+        driver.executeScript(
+          "return document.visibilityState === 'visible' && innerWidth > 0 && !!document.querySelector('#list .row')",
+        ),
+      30000,
+    );
+    console.log(
+      `entries   fm_list round trip   Enter->painted   answer->painted   ${FIGURES_HEADER}`,
+    );
     for (const n of SIZES) {
       const folder = path.join(home, `big${n}`);
       const [trip, listed] = await driver.executeAsyncScript(ROUND_TRIP, folder);
       if (listed !== n) throw new Error(`fm_list answered ${listed} for ${n}`);
       const [total, share] = await driver.executeAsyncScript(OPEN_FOLDER, folder, n);
-      console.log(`${String(n).padStart(7)}   ${trip.toFixed(0).padStart(15)} ms   ${total.toFixed(0).padStart(11)} ms   `
-        + `${share.toFixed(0).padStart(9)} ms   ${await listFigures(driver)}`);
+      console.log(
+        `${String(n).padStart(7)}   ${trip.toFixed(0).padStart(15)} ms   ${total.toFixed(0).padStart(11)} ms   ` +
+          `${share.toFixed(0).padStart(9)} ms   ${await listFigures(driver)}`,
+      );
     }
   } finally {
     await stop();

@@ -1,13 +1,13 @@
 // Shared parts of the page benchmarks: a WebKitWebDriver session on a
 // WebKitGTK program (through the end-to-end harness), and the in-page
 // measurements of scrolling and keys.
-'use strict';
+"use strict";
 
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
 
 // The end-to-end harness is an ES module; a CommonJS script loads it with import().
-const HARNESS = pathToFileURL(path.join(__dirname, '../../tests/e2e/harness.mjs')).href;
+const HARNESS = pathToFileURL(path.join(__dirname, "../../tests/e2e/harness.mjs")).href;
 
 // Starts a display, WebKitWebDriver and a session on `binary` (started with
 // the automation switch, then `args`); `env` adds to the program's environment.
@@ -47,7 +47,8 @@ document.getElementById('main').focus();
 document.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey: ctrl, bubbles: true, cancelable: true }));
 requestAnimationFrame(() => setTimeout(() => done(performance.now() - t0), 0));`;
 
-const percentile = (list, p) => list.slice().sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(list.length * p))];
+const percentile = (list, p) =>
+  list.slice().sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(list.length * p))];
 
 function frameStats(gaps) {
   const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
@@ -59,13 +60,16 @@ async function listFigures(driver) {
   const drawn = await driver.executeScript("return document.querySelectorAll('#list .row').length");
   const wheel = frameStats(await driver.executeAsyncScript(SCROLL_SCRIPT, 96));
   const drag = frameStats(await driver.executeAsyncScript(SCROLL_SCRIPT, 0));
-  const selectAll = await driver.executeAsyncScript(KEY_SCRIPT, 'a', true);
-  const end = await driver.executeAsyncScript(KEY_SCRIPT, 'End', false);
-  return `${String(drawn).padStart(16)}   ${wheel.padStart(42)}   ${drag.padStart(28)}   `
-    + `${selectAll.toFixed(0).padStart(4)} ms   ${end.toFixed(0)} ms`;
+  const selectAll = await driver.executeAsyncScript(KEY_SCRIPT, "a", true);
+  const end = await driver.executeAsyncScript(KEY_SCRIPT, "End", false);
+  return (
+    `${String(drawn).padStart(16)}   ${wheel.padStart(42)}   ${drag.padStart(28)}   ` +
+    `${selectAll.toFixed(0).padStart(4)} ms   ${end.toFixed(0)} ms`
+  );
 }
 
-const FIGURES_HEADER = 'rows in document   frame mean / p95 / max: wheel (96 px a frame)   '
-  + 'fast drag (a screen a frame)   Ctrl+A   End';
+const FIGURES_HEADER =
+  "rows in document   frame mean / p95 / max: wheel (96 px a frame)   " +
+  "fast drag (a screen a frame)   Ctrl+A   End";
 
 module.exports = { startSession, listFigures, FIGURES_HEADER };

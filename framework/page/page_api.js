@@ -147,13 +147,17 @@
     }),
     path: freeze({
       resolveDirectory: (directory, path) =>
-        invoke("plugin:path|resolve_directory", path === undefined ? { directory } : { directory, path }),
+        invoke(
+          "plugin:path|resolve_directory",
+          path === undefined ? { directory } : { directory, path },
+        ),
       homeDir: () => invoke("plugin:path|resolve_directory", { directory: "home" }),
       join: (...paths) => invoke("plugin:path|join", { paths }),
       resolve: (...paths) => invoke("plugin:path|resolve", { paths }),
       normalize: (path) => invoke("plugin:path|normalize", { path }),
       dirname: (path) => invoke("plugin:path|dirname", { path }),
-      basename: (path, ext) => invoke("plugin:path|basename", ext === undefined ? { path } : { path, ext }),
+      basename: (path, ext) =>
+        invoke("plugin:path|basename", ext === undefined ? { path } : { path, ext }),
       extname: (path) => invoke("plugin:path|extname", { path }),
       isAbsolute: (path) => invoke("plugin:path|is_absolute", { path }),
     }),

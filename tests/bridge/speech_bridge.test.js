@@ -1,154 +1,145 @@
-'use strict';
+"use strict";
 
-const test = require('node:test');
-const assert = require('node:assert/strict');
-const {makePage, settle, domain, appOrigin} = require('./harness.js');
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { makePage, settle, domain, appOrigin } = require("./harness.js");
 
 function speechPage(options = {}) {
-  return makePage({answers: {tts_available: () => true}, ...options});
+  return makePage({ answers: { tts_available: () => true }, ...options });
 }
 
 function pongs(page) {
-  return page.posts.filter((post) => post.data && post.data.type === 'kelmo.tts.pong');
+  return page.posts.filter((post) => post.data && post.data.type === "kelmo.tts.pong");
 }
 
-test('marks the document as running inside the desktop shell', () => {
+test("marks the document as running inside the desktop shell", () => {
   const page = speechPage();
   assert.equal(page.window.__KELMO_DESKTOP__, true);
   assert.equal(page.window.__KELMO_DESKTOP_BRIDGE_INSTALLED__, true);
 });
 
-test('trusts the own origin, the platform\'s hosts and the local hosts only', async () => {
+test("trusts the own origin, the platform's hosts and the local hosts only", async () => {
   const cases = [
     // [document address, message origin, trusted]
     [`${appOrigin}/app/x`, appOrigin, true],
     [`${appOrigin}/app/x`, `https://${domain}`, true],
     [`${appOrigin}/app/x`, `http://games.${domain}:8080`, true],
     [`${appOrigin}/app/x`, `wss://a.b.${domain}`, true],
-    [`${appOrigin}/app/x`, 'http://localhost:5173', true],
-    [`${appOrigin}/app/x`, 'https://127.0.0.1:9', true],
-    ['about:blank', 'null', true],
-    [`${appOrigin}/app/x`, 'null', false],
+    [`${appOrigin}/app/x`, "http://localhost:5173", true],
+    [`${appOrigin}/app/x`, "https://127.0.0.1:9", true],
+    ["about:blank", "null", true],
+    [`${appOrigin}/app/x`, "null", false],
     [`${appOrigin}/app/x`, `https://${domain}.evil.com`, false],
     [`${appOrigin}/app/x`, `https://evil${domain}`, false],
-    [`${appOrigin}/app/x`, 'https://localhost.evil.com', false],
-    [`${appOrigin}/app/x`, 'https://example.org', false],
-    [`${appOrigin}/app/x`, '', false],
+    [`${appOrigin}/app/x`, "https://localhost.evil.com", false],
+    [`${appOrigin}/app/x`, "https://example.org", false],
+    [`${appOrigin}/app/x`, "", false],
   ];
   for (const [url, origin, trusted] of cases) {
-    const page = speechPage({url});
-    page.send({type: 'kelmo.tts.ping'}, {origin});
+    const page = speechPage({ url });
+    page.send({ type: "kelmo.tts.ping" }, { origin });
     await settle();
     assert.equal(pongs(page).length, trusted ? 1 : 0, `${origin} on ${url}`);
-    assert.equal(page.commands('tts_available').length, trusted ? 1 : 0, `${origin} on ${url}`);
+    assert.equal(page.commands("tts_available").length, trusted ? 1 : 0, `${origin} on ${url}`);
   }
 });
 
-test('answers a ping with a pong to the asking window only when speech is there', async () => {
+test("answers a ping with a pong to the asking window only when speech is there", async () => {
   const page = speechPage();
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
-  assert.deepEqual(pongs(page), [{data: {type: 'kelmo.tts.pong'}, targetOrigin: appOrigin}]);
-  assert.deepEqual(page.commands('tts_available')[0].args, {});
-  assert.equal(page.commands('tts_available')[0].via, 'api');
+  assert.deepEqual(pongs(page), [{ data: { type: "kelmo.tts.pong" }, targetOrigin: appOrigin }]);
+  assert.deepEqual(page.commands("tts_available")[0].args, {});
+  assert.equal(page.commands("tts_available")[0].via, "api");
 
-  const silent = makePage({answers: {tts_available: () => false}});
-  silent.send({type: 'kelmo.tts.ping'});
+  const silent = makePage({ answers: { tts_available: () => false } });
+  silent.send({ type: "kelmo.tts.ping" });
   await settle();
-  silent.send({type: 'kelmo.tts.speak', text: 'salam'});
+  silent.send({ type: "kelmo.tts.speak", text: "salam" });
   await settle();
   assert.equal(pongs(silent).length, 0);
-  assert.equal(silent.commands('tts_speak').length, 0);
-  assert.equal(silent.commands('tts_available').length, 1);
+  assert.equal(silent.commands("tts_speak").length, 0);
+  assert.equal(silent.commands("tts_available").length, 1);
 });
 
-test('a refused availability question counts as no speech', async () => {
+test("a refused availability question counts as no speech", async () => {
   const page = makePage({
     answers: {
       tts_available: () => {
-        throw 'Command tts_available not allowed by ACL';
+        throw "Command tts_available not allowed by ACL";
       },
     },
   });
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
   assert.equal(pongs(page).length, 0);
 });
 
-test('answers a child frame\'s ping to that frame, with its origin', async () => {
+test("answers a child frame's ping to that frame, with its origin", async () => {
   const page = speechPage();
   const childPosts = [];
   const child = {
     postMessage: (data, targetOrigin) =>
-        childPosts.push({data: structuredClone(data), targetOrigin}),
+      childPosts.push({ data: structuredClone(data), targetOrigin }),
   };
-  page.send({type: 'kelmo.tts.ping'}, {origin: `https://games.${domain}`, source: child});
+  page.send({ type: "kelmo.tts.ping" }, { origin: `https://games.${domain}`, source: child });
   await settle();
   assert.deepEqual(childPosts, [
-    {data: {type: 'kelmo.tts.pong'}, targetOrigin: `https://games.${domain}`},
+    { data: { type: "kelmo.tts.pong" }, targetOrigin: `https://games.${domain}` },
   ]);
   assert.equal(pongs(page).length, 0);
 
-  const opaque = speechPage({url: 'about:blank'});
-  opaque.send({type: 'kelmo.tts.ping'}, {origin: 'null'});
+  const opaque = speechPage({ url: "about:blank" });
+  opaque.send({ type: "kelmo.tts.ping" }, { origin: "null" });
   await settle();
-  assert.equal(pongs(opaque)[0].targetOrigin, '*');
+  assert.equal(pongs(opaque)[0].targetOrigin, "*");
 });
 
-test('asks for availability once per document; questions before the answer see none', async () => {
+test("asks for availability once per document; questions before the answer see none", async () => {
   let answer;
   const page = makePage({
-    answers: {tts_available: () => new Promise((resolve) => (answer = resolve))},
+    answers: { tts_available: () => new Promise((resolve) => (answer = resolve)) },
   });
-  page.send({type: 'kelmo.tts.ping'});
-  page.send({type: 'kelmo.tts.speak', text: 'early'});
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
+  page.send({ type: "kelmo.tts.speak", text: "early" });
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
   answer(true);
   await settle();
   assert.equal(pongs(page).length, 1);
-  assert.equal(page.commands('tts_speak').length, 0);
+  assert.equal(page.commands("tts_speak").length, 0);
 
-  page.send({type: 'kelmo.tts.speak', text: 'later'});
+  page.send({ type: "kelmo.tts.speak", text: "later" });
   await settle();
-  assert.equal(page.commands('tts_speak').length, 1);
-  assert.equal(page.commands('tts_available').length, 1);
+  assert.equal(page.commands("tts_speak").length, 1);
+  assert.equal(page.commands("tts_available").length, 1);
 });
 
-test('cuts the spoken text to 400 UTF-16 code units, then trims it', async () => {
-  const long = 'x'.repeat(395) + '  end of the part that goes' +
-      'y'.repeat(100);
+test("cuts the spoken text to 400 UTF-16 code units, then trims it", async () => {
+  const long = "x".repeat(395) + "  end of the part that goes" + "y".repeat(100);
   const cases = [
     // [text, what is spoken (null: nothing)]
-    ['  salam  ', 'salam'],
-    ['\ufeff\n\tdorood\u2028', 'dorood'],
-    ['a'.repeat(500), 'a'.repeat(400)],
-    ['b'.repeat(400) + '      ', 'b'.repeat(400)],
-    [long, ('x'.repeat(395) + '  end').trim()],
+    ["  salam  ", "salam"],
+    ["\ufeff\n\tdorood\u2028", "dorood"],
+    ["a".repeat(500), "a".repeat(400)],
+    ["b".repeat(400) + "      ", "b".repeat(400)],
+    [long, ("x".repeat(395) + "  end").trim()],
     // A cut through a surrogate pair keeps the whole characters before it.
-    [
-      'c'.repeat(399) + '\u{1F600}' +
-          'd',
-      'c'.repeat(399)
-    ],
-    [
-      'c'.repeat(398) + '\u{1F600}' +
-          'd',
-      'c'.repeat(398) + '\u{1F600}'
-    ],
-    ['      ', null],
-    ['', null],
+    ["c".repeat(399) + "\u{1F600}" + "d", "c".repeat(399)],
+    ["c".repeat(398) + "\u{1F600}" + "d", "c".repeat(398) + "\u{1F600}"],
+    ["      ", null],
+    ["", null],
     [undefined, null],
     [42, null],
   ];
   for (const [text, spoken] of cases) {
     const page = speechPage();
-    page.send({type: 'kelmo.tts.speak', text});
+    page.send({ type: "kelmo.tts.speak", text });
     await settle();
-    const speaks = page.commands('tts_speak');
+    const speaks = page.commands("tts_speak");
     if (spoken === null) {
       assert.equal(speaks.length, 0, JSON.stringify(text));
-      assert.equal(page.commands('tts_available').length, 0, 'an empty text asks nothing');
+      assert.equal(page.commands("tts_available").length, 0, "an empty text asks nothing");
     } else {
       assert.equal(speaks.length, 1, JSON.stringify(text));
       assert.equal(speaks[0].args.text, spoken);
@@ -156,74 +147,80 @@ test('cuts the spoken text to 400 UTF-16 code units, then trims it', async () =>
   }
 });
 
-test('sends the language when it is a text and the rate when it is in (0, 2]', async () => {
+test("sends the language when it is a text and the rate when it is in (0, 2]", async () => {
   const cases = [
     // [message fields, lang sent, rate sent]
-    [{}, 'fa-IR', 1.0],
-    [{lang: ''}, '', 1.0],
-    [{lang: 'en-US'}, 'en-US', 1.0],
-    [{lang: 7}, 'fa-IR', 1.0],
-    [{lang: null}, 'fa-IR', 1.0],
-    [{rate: 2}, 'fa-IR', 2],
-    [{rate: 0.05}, 'fa-IR', 0.05],
-    [{rate: 2.5}, 'fa-IR', 1.0],
-    [{rate: 0}, 'fa-IR', 1.0],
-    [{rate: -1}, 'fa-IR', 1.0],
-    [{rate: NaN}, 'fa-IR', 1.0],
-    [{rate: '1.5'}, 'fa-IR', 1.0],
+    [{}, "fa-IR", 1.0],
+    [{ lang: "" }, "", 1.0],
+    [{ lang: "en-US" }, "en-US", 1.0],
+    [{ lang: 7 }, "fa-IR", 1.0],
+    [{ lang: null }, "fa-IR", 1.0],
+    [{ rate: 2 }, "fa-IR", 2],
+    [{ rate: 0.05 }, "fa-IR", 0.05],
+    [{ rate: 2.5 }, "fa-IR", 1.0],
+    [{ rate: 0 }, "fa-IR", 1.0],
+    [{ rate: -1 }, "fa-IR", 1.0],
+    [{ rate: NaN }, "fa-IR", 1.0],
+    [{ rate: "1.5" }, "fa-IR", 1.0],
   ];
   for (const [fields, lang, rate] of cases) {
     const page = speechPage();
-    page.send({type: 'kelmo.tts.speak', text: 'salam', ...fields});
+    page.send({ type: "kelmo.tts.speak", text: "salam", ...fields });
     await settle();
     assert.deepEqual(
-        page.commands('tts_speak')[0].args, {text: 'salam', lang, rate}, JSON.stringify(fields));
+      page.commands("tts_speak")[0].args,
+      { text: "salam", lang, rate },
+      JSON.stringify(fields),
+    );
   }
 });
 
-test('a stop is sent only once speech is known to be there', async () => {
+test("a stop is sent only once speech is known to be there", async () => {
   const page = speechPage();
-  page.send({type: 'kelmo.tts.stop'});
+  page.send({ type: "kelmo.tts.stop" });
   await settle();
-  assert.equal(page.calls.length, 0, 'a stop before any question invokes nothing');
+  assert.equal(page.calls.length, 0, "a stop before any question invokes nothing");
 
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
-  page.send({type: 'kelmo.tts.stop'});
+  page.send({ type: "kelmo.tts.stop" });
   await settle();
-  assert.deepEqual(page.commands('tts_stop').map((call) => call.args), [{}]);
+  assert.deepEqual(
+    page.commands("tts_stop").map((call) => call.args),
+    [{}],
+  );
 });
 
-test('ignores untrusted speech, the bridge\'s own pong and foreign messages', async () => {
+test("ignores untrusted speech, the bridge's own pong and foreign messages", async () => {
   const page = speechPage();
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
   page.calls.length = 0;
-  page.send({type: 'kelmo.tts.speak', text: 'salam'}, {origin: 'https://example.org'});
-  page.send({type: 'kelmo.tts.pong'});
-  page.send({type: 'kelmo.tts.other'});
-  page.send({type: 'kelmo.ttsspeak', text: 'salam'});
-  page.send('kelmo.tts.speak');
+  page.send({ type: "kelmo.tts.speak", text: "salam" }, { origin: "https://example.org" });
+  page.send({ type: "kelmo.tts.pong" });
+  page.send({ type: "kelmo.tts.other" });
+  page.send({ type: "kelmo.ttsspeak", text: "salam" });
+  page.send("kelmo.tts.speak");
   page.send(null);
-  page.send({type: 5});
+  page.send({ type: 5 });
   await settle();
   assert.deepEqual(page.calls, []);
 });
 
-test('a second run in one document leaves one speech listener', async () => {
+test("a second run in one document leaves one speech listener", async () => {
   const page = speechPage();
   page.run();
-  page.send({type: 'kelmo.tts.ping'});
+  page.send({ type: "kelmo.tts.ping" });
   await settle();
   assert.equal(pongs(page).length, 1);
-  assert.equal(page.commands('tts_available').length, 1);
+  assert.equal(page.commands("tts_available").length, 1);
 });
 
-test('without the global page API there is no native speech', async () => {
-  const page = makePage({api: false});
-  page.send({type: 'kelmo.tts.ping'});
-  page.send({type: 'kelmo.tts.speak', text: 'salam'});
+test("without the global page API there is no native speech", async () => {
+  const page = makePage({ api: false });
+  page.send({ type: "kelmo.tts.ping" });
+  page.send({ type: "kelmo.tts.speak", text: "salam" });
   await settle();
   assert.equal(pongs(page).length, 0);
-  assert.deepEqual(page.calls, [], 'the internal page bridge is not used for speech');
+  assert.deepEqual(page.calls, [], "the internal page bridge is not used for speech");
 });

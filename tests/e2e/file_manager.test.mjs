@@ -33,19 +33,23 @@ after(async () => {
 
 const opts = { timeout: 60000 };
 
-test("the main window shows the embedded File Manager page from the local scheme", opts, async () => {
-  assert.equal(await driver.getCurrentUrl(), "app://localhost/index.html");
-  assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
-  assert.equal(await driver.executeScript("return window.__KELMO_DESKTOP__"), true);
-  // The page reports ready, the splash closes and the main window shows.
-  await waitFor("the splash to close", async () => {
-    const windows = await invoke(driver, "plugin:window|get_all_windows", {});
-    return JSON.stringify(windows.ok) === '["main"]';
-  });
-  assert.deepEqual(await invoke(driver, "plugin:window|is_visible", {}), { ok: true });
-  const png = Buffer.from(await driver.takeScreenshot(), "base64");
-  assert.equal(png.subarray(1, 4).toString(), "PNG");
-});
+test(
+  "the main window shows the embedded File Manager page from the local scheme",
+  opts,
+  async () => {
+    assert.equal(await driver.getCurrentUrl(), "app://localhost/index.html");
+    assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
+    assert.equal(await driver.executeScript("return window.__KELMO_DESKTOP__"), true);
+    // The page reports ready, the splash closes and the main window shows.
+    await waitFor("the splash to close", async () => {
+      const windows = await invoke(driver, "plugin:window|get_all_windows", {});
+      return JSON.stringify(windows.ok) === '["main"]';
+    });
+    assert.deepEqual(await invoke(driver, "plugin:window|is_visible", {}), { ok: true });
+    const png = Buffer.from(await driver.takeScreenshot(), "base64");
+    assert.equal(png.subarray(1, 4).toString(), "PNG");
+  },
+);
 
 test("a page call goes through admission to a command and back", opts, async () => {
   const folder = join(app.env.HOME, "listing");
@@ -96,5 +100,8 @@ test("clicking the page's Up button lists the parent folder", opts, async () => 
     "const c = document.querySelectorAll('#crumbs button.crumb'); return c.length ? c[c.length - 1].dataset.path : null";
   const start = await until(driver, "the first listing", lastCrumb);
   await driver.findElement(By.id("up")).click();
-  await waitFor("the parent listing", async () => (await driver.executeScript(lastCrumb)) === dirname(start));
+  await waitFor(
+    "the parent listing",
+    async () => (await driver.executeScript(lastCrumb)) === dirname(start),
+  );
 });

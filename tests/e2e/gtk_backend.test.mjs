@@ -32,9 +32,27 @@ before(async () => {
   foreign = "http://127.0.0.1:" + web.address().port + "/page.html";
   slow = "http://127.0.0.1:" + web.address().port + "/slow";
   const keys = mkdtempSync(join(tmpdir(), "kelmo-tls-"));
-  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
-    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-    "-keyout", join(keys, "key.pem"), "-out", join(keys, "cert.pem")], { stdio: "ignore" });
+  execFileSync(
+    "openssl",
+    [
+      "req",
+      "-x509",
+      "-newkey",
+      "rsa:2048",
+      "-nodes",
+      "-days",
+      "1",
+      "-subj",
+      "/CN=127.0.0.1",
+      "-addext",
+      "subjectAltName=IP:127.0.0.1",
+      "-keyout",
+      join(keys, "key.pem"),
+      "-out",
+      join(keys, "cert.pem"),
+    ],
+    { stdio: "ignore" },
+  );
   tls = createTlsServer(
     { key: readFileSync(join(keys, "key.pem")), cert: readFileSync(join(keys, "cert.pem")) },
     page,
@@ -48,8 +66,8 @@ before(async () => {
 
 after(async () => {
   if (app) await app.close();
-  if (web) web.closeAllConnections(), web.close();
-  if (tls) tls.closeAllConnections(), tls.close();
+  if (web) (web.closeAllConnections(), web.close());
+  if (tls) (tls.closeAllConnections(), tls.close());
 });
 
 async function open(url) {
@@ -57,70 +75,89 @@ async function open(url) {
   await until(driver, "the page at " + url, "return document.readyState === 'complete'");
 }
 
-test("the window shows its page from the local scheme, with the init script run once", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
-  assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
-  assert.deepEqual(
-    await driver.executeScript("return [window.__HOST_INIT__, window.__HOST_SAW_IPC__, window.__PAGE_SAW_INIT__]"),
-    [1, "object", 1],
-    "the init script ran once, after the framework's page objects and before the page's scripts",
-  );
-  const png = await driver.takeScreenshot();
-  assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
-});
+test(
+  "the window shows its page from the local scheme, with the init script run once",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
+    assert.equal(await driver.findElement(By.id("p")).getText(), "blank");
+    assert.deepEqual(
+      await driver.executeScript(
+        "return [window.__HOST_INIT__, window.__HOST_SAW_IPC__, window.__PAGE_SAW_INIT__]",
+      ),
+      [1, "object", 1],
+      "the init script ran once, after the framework's page objects and before the page's scripts",
+    );
+    const png = await driver.takeScreenshot();
+    assert.ok(Buffer.from(png, "base64").subarray(1, 4).toString() === "PNG");
+  },
+);
 
-test("the embedded File Manager page loads with the framework's page objects", { timeout: 60000 }, async () => {
-  await open("app://localhost/index.html");
-  assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
-  assert.equal(
-    await driver.executeScript("return document.documentElement.dataset.panel"),
-    "file-manager",
-  );
-  // The style sheet came over the local scheme with its content type.
-  const type = await driver.executeAsyncScript(
-    "const done = arguments[0]; fetch('app://localhost/style.css')" +
-      ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
-  );
-  assert.match(type, /^text\/css/);
-  const elsewhere = await driver.executeAsyncScript(
-    "const done = arguments[0]; fetch('app://elsewhere/style.css')" +
-      ".then(() => done('answered'), () => done('refused'))",
-  );
-  assert.equal(elsewhere, "refused");
-});
+test(
+  "the embedded File Manager page loads with the framework's page objects",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/index.html");
+    assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
+    assert.equal(
+      await driver.executeScript("return document.documentElement.dataset.panel"),
+      "file-manager",
+    );
+    // The style sheet came over the local scheme with its content type.
+    const type = await driver.executeAsyncScript(
+      "const done = arguments[0]; fetch('app://localhost/style.css')" +
+        ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
+    );
+    assert.match(type, /^text\/css/);
+    const elsewhere = await driver.executeAsyncScript(
+      "const done = arguments[0]; fetch('app://elsewhere/style.css')" +
+        ".then(() => done('answered'), () => done('refused'))",
+    );
+    assert.equal(elsewhere, "refused");
+  },
+);
 
-test("the local scheme answers every path through its rule, bad escapes included", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  // Each path's answer: its status and the title of the page it got.
-  const answers = await driver.executeAsyncScript(`const done = arguments[1];
+test(
+  "the local scheme answers every path through its rule, bad escapes included",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    // Each path's answer: its status and the title of the page it got.
+    const answers = await driver.executeAsyncScript(
+      `const done = arguments[1];
     const title = (text) => (/<title>([^<]*)<\\/title>/.exec(text) || [, "?"])[1];
     Promise.all(arguments[0].map((path) => fetch("app://localhost" + path).then(
       async (r) => r.status + " " + title(await r.text()), (e) => "refused: " + e)))
-      .then(done);`, [
-    "/test/blank%2Ehtml",
-    "/test/%ff.html",
-    "/%ff%fe",
-    "/%c0%af",
-    "/%",
-    "/%zz",
-    "/app.js%00",
-    "/test/blank.html%00",
-  ]);
-  const fileManager = "200 " + (await driver.executeAsyncScript(`const done = arguments[0];
+      .then(done);`,
+      [
+        "/test/blank%2Ehtml",
+        "/test/%ff.html",
+        "/%ff%fe",
+        "/%c0%af",
+        "/%",
+        "/%zz",
+        "/app.js%00",
+        "/test/blank.html%00",
+      ],
+    );
+    const fileManager =
+      "200 " +
+      (await driver.executeAsyncScript(`const done = arguments[0];
     fetch("app://localhost/index.html").then((r) => r.text())
       .then((t) => done(/<title>([^<]*)<\\/title>/.exec(t)[1]));`));
-  assert.deepEqual(answers, [
-    "200 blank", // escapes are decoded
-    "200 replacement", // a byte that is not UTF-8 becomes U+FFFD
-    fileManager, // and a path that then names no asset gets the File Manager page
-    fileManager,
-    fileManager, // a "%" that starts no escape stays as it is
-    fileManager,
-    fileManager, // a NUL is part of the name, not its end
-    fileManager,
-  ]);
-});
+    assert.deepEqual(answers, [
+      "200 blank", // escapes are decoded
+      "200 replacement", // a byte that is not UTF-8 becomes U+FFFD
+      fileManager, // and a path that then names no asset gets the File Manager page
+      fileManager,
+      fileManager, // a "%" that starts no escape stays as it is
+      fileManager,
+      fileManager, // a NUL is part of the name, not its end
+      fileManager,
+    ]);
+  },
+);
 
 test("a page call goes through admission to the command and back", { timeout: 60000 }, async () => {
   await open("app://localhost/test/blank.html");
@@ -148,31 +185,38 @@ test("refusals and failures reach the page as error texts", { timeout: 60000 }, 
   assert.equal(grantedUnknown.err, "Command lumo_devtools not found");
 });
 
-test("bad input gets an answer for every call and the program keeps running", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  assert.deepEqual(await invoke(driver, "host_echo", 5), { ok: 5 });
-  assert.deepEqual(await invoke(driver, "host_echo", "text"), { ok: "text" });
-  const big = await driver.executeAsyncScript(`const done = arguments[0];
+test(
+  "bad input gets an answer for every call and the program keeps running",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    assert.deepEqual(await invoke(driver, "host_echo", 5), { ok: 5 });
+    assert.deepEqual(await invoke(driver, "host_echo", "text"), { ok: "text" });
+    const big = await driver.executeAsyncScript(`const done = arguments[0];
     const text = "x".repeat(10 * 1024 * 1024);
     window.__SHELL_IPC__.invoke("host_echo", { text }).then(
       (v) => done(v.text.length), (e) => done(String(e)));`);
-  assert.equal(big, 10 * 1024 * 1024);
-  const burst = await driver.executeAsyncScript(`const done = arguments[0];
+    assert.equal(big, 10 * 1024 * 1024);
+    const burst = await driver.executeAsyncScript(`const done = arguments[0];
     const calls = [];
     for (let i = 0; i < 3000; ++i)
       calls.push(window.__SHELL_IPC__.invoke(i % 3 ? "host_echo_later" : "nope", { i })
         .then((v) => v.i === i, (e) => e === "Command nope not allowed by ACL"));
     Promise.all(calls).then((all) => done(all.filter(Boolean).length));`);
-  assert.equal(burst, 3000);
-});
+    assert.equal(burst, 3000);
+  },
+);
 
-test("an event reaches a listening page, and no longer once it stops listening", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  const got = await driver.executeAsyncScript(`const done = arguments[0];
+test(
+  "an event reaches a listening page, and no longer once it stops listening",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    const got = await driver.executeAsyncScript(`const done = arguments[0];
     window.__SHELL__.event.listen("host-ping", (m) => done(m.payload)).then(() =>
       window.__SHELL__.core.invoke("host_emit", { event: "host-ping", payload: { n: 1, s: "'\\"</script>" } }));`);
-  assert.deepEqual(got, { n: 1, s: "'\"</script>" });
-  const after = await driver.executeAsyncScript(`const done = arguments[0];
+    assert.deepEqual(got, { n: 1, s: "'\"</script>" });
+    const after = await driver.executeAsyncScript(`const done = arguments[0];
     let seen = 0;
     window.__SHELL__.event.listen("host-pong", () => ++seen).then(async (stop) => {
       await window.__SHELL__.event.emit("host-pong", 1);
@@ -182,8 +226,9 @@ test("an event reaches a listening page, and no longer once it stops listening",
       await new Promise((r) => setTimeout(r, 200));
       done(seen);
     });`);
-  assert.equal(after, 1);
-});
+    assert.equal(after, 1);
+  },
+);
 
 async function inFrame(selector, work) {
   await driver.switchTo().frame(await driver.findElement(By.css(selector)));
@@ -201,7 +246,10 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   assert.deepEqual(same, { ok: { f: "same" } });
   // The window's init script ran once in each frame, before the page.
   for (const frame of ["#same", "#foreign"])
-    assert.equal(await inFrame(frame, () => driver.executeScript("return window.__HOST_INIT__")), 1);
+    assert.equal(
+      await inFrame(frame, () => driver.executeScript("return window.__HOST_INIT__")),
+      1,
+    );
   const opaque = await inFrame("#foreign", () => invoke(driver, "host_echo", { f: "data" }));
   assert.equal(opaque.err, "Command host_echo not allowed by ACL");
 
@@ -215,13 +263,17 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   });
 });
 
-test("the page's own scripts cannot reach the native message handler", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  const reach = await driver.executeScript(
-    "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
-  );
-  assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
-});
+test(
+  "the page's own scripts cannot reach the native message handler",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    const reach = await driver.executeScript(
+      "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
+    );
+    assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
+  },
+);
 
 test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
   await open(foreign);
@@ -229,82 +281,111 @@ test("a top page of a foreign origin is refused", { timeout: 60000 }, async () =
   assert.equal(answer.err, "Command host_echo not allowed by ACL");
 });
 
-test("a failed navigation reports its status and can show a page of its own", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  const closed = "http://127.0.0.1:" + (await freePort()) + "/";
-  await invoke(driver, "host_navigate", { url: closed });
-  const text = await until(
-    driver,
-    "the offline page",
-    "const p = document.getElementById('offline'); return p && p.textContent",
-  );
-  assert.equal(text, "offline 12");
-  await open("app://localhost/test/blank.html");
-  const seen = await invoke(driver, "host_observations", {});
-  assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
-});
+test(
+  "a failed navigation reports its status and can show a page of its own",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    const closed = "http://127.0.0.1:" + (await freePort()) + "/";
+    await invoke(driver, "host_navigate", { url: closed });
+    const text = await until(
+      driver,
+      "the offline page",
+      "const p = document.getElementById('offline'); return p && p.textContent",
+    );
+    assert.equal(text, "offline 12");
+    await open("app://localhost/test/blank.html");
+    const seen = await invoke(driver, "host_observations", {});
+    assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
+  },
+);
 
-test("a certificate no authority signed fails with its own status", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  await invoke(driver, "host_navigate", { url: untrusted });
-  const text = await until(
-    driver,
-    "the offline page",
-    "const p = document.getElementById('offline'); return p && p.textContent",
-  );
-  assert.equal(text, "offline 5");
-});
+test(
+  "a certificate no authority signed fails with its own status",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    await invoke(driver, "host_navigate", { url: untrusted });
+    const text = await until(
+      driver,
+      "the offline page",
+      "const p = document.getElementById('offline'); return p && p.textContent",
+    );
+    assert.equal(text, "offline 5");
+  },
+);
 
-test("a navigation replaced by another is reported as cancelled (14)", { timeout: 60000 }, async () => {
-  // In a window of its own, so that no WebDriver command of the session
-  // waits on the navigation that never finishes.
-  await open("app://localhost/test/blank.html");
-  const label = "private-4";
-  // Made from a worker thread, which waits for the loop to build it.
-  assert.deepEqual(
-    await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", from_worker: true }),
-    { ok: null },
-  );
-  await new Promise((r) => setTimeout(r, 500));
-  assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
-  await new Promise((r) => setTimeout(r, 300));
-  await invoke(driver, "host_navigate", { label, url: "app://localhost/test/child.html" });
-  await waitFor("the cancelled navigation", async () => {
+test(
+  "a navigation replaced by another is reported as cancelled (14)",
+  { timeout: 60000 },
+  async () => {
+    // In a window of its own, so that no WebDriver command of the session
+    // waits on the navigation that never finishes.
+    await open("app://localhost/test/blank.html");
+    const label = "private-4";
+    // Made from a worker thread, which waits for the loop to build it.
+    assert.deepEqual(
+      await invoke(driver, "host_open_window", {
+        label,
+        url: "app://localhost/test/blank.html",
+        from_worker: true,
+      }),
+      { ok: null },
+    );
+    await new Promise((r) => setTimeout(r, 500));
+    assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
+    await new Promise((r) => setTimeout(r, 300));
+    await invoke(driver, "host_navigate", { label, url: "app://localhost/test/child.html" });
+    await waitFor("the cancelled navigation", async () => {
+      const seen = await invoke(driver, "host_observations", { label });
+      return seen.ok.failure !== undefined;
+    });
     const seen = await invoke(driver, "host_observations", { label });
-    return seen.ok.failure !== undefined;
-  });
-  const seen = await invoke(driver, "host_observations", { label });
-  assert.deepEqual(seen.ok.failure, { url: slow, status: 14, cancelled: true });
-  await invoke(driver, "host_window_op", { label, op: "close" });
-  await waitFor("the window to close", async () => (await driver.getAllWindowHandles()).length === 1);
-});
+    assert.deepEqual(seen.ok.failure, { url: slow, status: 14, cancelled: true });
+    await invoke(driver, "host_window_op", { label, op: "close" });
+    await waitFor(
+      "the window to close",
+      async () => (await driver.getAllWindowHandles()).length === 1,
+    );
+  },
+);
 
-test("clearing browsing data empties local storage, also with a second view open", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/storage.html");
-  await driver.executeScript("localStorage.setItem('k', 'v'); sessionStorage.setItem('s', 'v')");
-  assert.deepEqual(
-    await invoke(driver, "host_open_window", { label: "private-2", url: "app://localhost/test/storage.html" }),
-    { ok: null },
-  );
-  const main = await driver.getWindowHandle();
-  const second = (await driver.getAllWindowHandles()).find((h) => h !== main);
-  assert.ok(second, "the second window is known to the session");
-  await driver.switchTo().window(second);
-  await until(driver, "the second page", "return document.readyState === 'complete'");
-  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), "v");
-  await driver.switchTo().window(main);
-  assert.deepEqual(await invoke(driver, "host_clear_data", {}), { ok: true });
-  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
-  await open("app://localhost/test/storage.html");
-  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
-  await driver.switchTo().window(second);
-  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
-  await driver.navigate().refresh();
-  assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
-  await driver.switchTo().window(main);
-  await invoke(driver, "host_window_op", { label: "private-2", op: "close" });
-  await waitFor("the second window to close", async () => (await driver.getAllWindowHandles()).length === 1);
-});
+test(
+  "clearing browsing data empties local storage, also with a second view open",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/storage.html");
+    await driver.executeScript("localStorage.setItem('k', 'v'); sessionStorage.setItem('s', 'v')");
+    assert.deepEqual(
+      await invoke(driver, "host_open_window", {
+        label: "private-2",
+        url: "app://localhost/test/storage.html",
+      }),
+      { ok: null },
+    );
+    const main = await driver.getWindowHandle();
+    const second = (await driver.getAllWindowHandles()).find((h) => h !== main);
+    assert.ok(second, "the second window is known to the session");
+    await driver.switchTo().window(second);
+    await until(driver, "the second page", "return document.readyState === 'complete'");
+    assert.equal(await driver.executeScript("return localStorage.getItem('k')"), "v");
+    await driver.switchTo().window(main);
+    assert.deepEqual(await invoke(driver, "host_clear_data", {}), { ok: true });
+    assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+    await open("app://localhost/test/storage.html");
+    assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+    await driver.switchTo().window(second);
+    assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+    await driver.navigate().refresh();
+    assert.equal(await driver.executeScript("return localStorage.getItem('k')"), null);
+    await driver.switchTo().window(main);
+    await invoke(driver, "host_window_op", { label: "private-2", op: "close" });
+    await waitFor(
+      "the second window to close",
+      async () => (await driver.getAllWindowHandles()).length === 1,
+    );
+  },
+);
 
 test("window operations take effect under the window manager", { timeout: 60000 }, async () => {
   await open("app://localhost/test/blank.html");
@@ -344,7 +425,10 @@ test("window operations take effect under the window manager", { timeout: 60000 
   await op("unmaximize", { from_worker: true });
   await eventually("unmaximized from a worker", "is_maximized", false);
   await op("focus");
-  await waitFor("a focus event", async () => (await invoke(driver, "host_observations", {})).ok.focused > 0);
+  await waitFor(
+    "a focus event",
+    async () => (await invoke(driver, "host_observations", {})).ok.focused > 0,
+  );
   assert.equal(await query("title"), "Kelmo GTK host");
 });
 
@@ -357,19 +441,56 @@ function dragFromSourceTo(title) {
       timeout: 15000,
     }).toString();
   const geometry = (name) => {
-    const id = xdotool("search", "--name", "^" + name + "$").trim().split("\n")[0];
+    const id = xdotool("search", "--name", "^" + name + "$")
+      .trim()
+      .split("\n")[0];
     const shell = Object.fromEntries(
-      xdotool("getwindowgeometry", "--shell", id).trim().split("\n").map((line) => line.split("=")),
+      xdotool("getwindowgeometry", "--shell", id)
+        .trim()
+        .split("\n")
+        .map((line) => line.split("=")),
     );
-    return { x: Number(shell.X), y: Number(shell.Y), width: Number(shell.WIDTH), height: Number(shell.HEIGHT) };
+    return {
+      x: Number(shell.X),
+      y: Number(shell.Y),
+      width: Number(shell.WIDTH),
+      height: Number(shell.HEIGHT),
+    };
   };
   const from = geometry("kelmo drag source");
   const to = geometry(title);
   const [sx, sy] = [from.x + from.width / 2, from.y + from.height / 2].map(Math.round);
   const [tx, ty] = [to.x + to.width / 2, to.y + to.height / 2].map(Math.round);
-  xdotool("mousemove", sx, sy, "sleep", 0.2, "mousedown", 1, "sleep", 0.2,
-    "mousemove", sx + 30, sy + 30, "sleep", 0.2, "mousemove", tx - 40, ty - 40, "sleep", 0.2,
-    "mousemove", tx, ty, "sleep", 0.4, "mouseup", 1, "sleep", 0.3);
+  xdotool(
+    "mousemove",
+    sx,
+    sy,
+    "sleep",
+    0.2,
+    "mousedown",
+    1,
+    "sleep",
+    0.2,
+    "mousemove",
+    sx + 30,
+    sy + 30,
+    "sleep",
+    0.2,
+    "mousemove",
+    tx - 40,
+    ty - 40,
+    "sleep",
+    0.2,
+    "mousemove",
+    tx,
+    ty,
+    "sleep",
+    0.4,
+    "mouseup",
+    1,
+    "sleep",
+    0.3,
+  );
 }
 
 // Two real files to drag, one in a folder with a blank in its name.
@@ -381,40 +502,55 @@ function dropFiles() {
   return files;
 }
 
-test("files dropped from outside come to the page as paths, not as a drop on the page", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  await invoke(driver, "host_window_op", { op: "size", width: 800, height: 600 });
-  await invoke(driver, "host_window_op", { op: "center" });
-  const files = dropFiles();
-  assert.deepEqual(await invoke(driver, "host_drag_source", { paths: files }), { ok: null });
-  await driver.executeAsyncScript(`const done = arguments[0];
+test(
+  "files dropped from outside come to the page as paths, not as a drop on the page",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    await invoke(driver, "host_window_op", { op: "size", width: 800, height: 600 });
+    await invoke(driver, "host_window_op", { op: "center" });
+    const files = dropFiles();
+    assert.deepEqual(await invoke(driver, "host_drag_source", { paths: files }), { ok: null });
+    await driver.executeAsyncScript(`const done = arguments[0];
     window.__dropped = null;
     window.__domDrops = 0;
     document.addEventListener("dragover", (e) => e.preventDefault());
     document.addEventListener("drop", (e) => { e.preventDefault(); ++window.__domDrops; });
     window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
-  await new Promise((r) => setTimeout(r, 500));
-  dragFromSourceTo("Kelmo GTK host");
-  const dropped = await until(driver, "the drop event", "return window.__dropped");
-  assert.deepEqual(dropped.paths, files);
-  assert.equal(typeof dropped.position.x, "number");
-  assert.equal(await driver.executeScript("return window.__domDrops"), 0);
-  assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
-});
+    await new Promise((r) => setTimeout(r, 500));
+    dragFromSourceTo("Kelmo GTK host");
+    const dropped = await until(driver, "the drop event", "return window.__dropped");
+    assert.deepEqual(dropped.paths, files);
+    assert.equal(typeof dropped.position.x, "number");
+    assert.equal(await driver.executeScript("return window.__domDrops"), 0);
+    assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
+  },
+);
 
-test("with the file-drop switch off, dropped files reach the page's own handlers", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  const label = "private-5";
-  await invoke(driver, "host_drag_source", { paths: dropFiles() });
-  await invoke(driver, "host_open_window", { label, url: "app://localhost/test/blank.html", file_drop: false });
-  await invoke(driver, "host_window_op", { label, op: "size", width: 700, height: 500 });
-  await invoke(driver, "host_window_op", { label, op: "center" });
-  const main = await driver.getWindowHandle();
-  const other = (await driver.getAllWindowHandles()).find((h) => h !== main);
-  await driver.switchTo().window(other);
-  try {
-    await until(driver, "the page", "return document.readyState === 'complete' && !!window.__SHELL__");
-    await driver.executeAsyncScript(`const done = arguments[0];
+test(
+  "with the file-drop switch off, dropped files reach the page's own handlers",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    const label = "private-5";
+    await invoke(driver, "host_drag_source", { paths: dropFiles() });
+    await invoke(driver, "host_open_window", {
+      label,
+      url: "app://localhost/test/blank.html",
+      file_drop: false,
+    });
+    await invoke(driver, "host_window_op", { label, op: "size", width: 700, height: 500 });
+    await invoke(driver, "host_window_op", { label, op: "center" });
+    const main = await driver.getWindowHandle();
+    const other = (await driver.getAllWindowHandles()).find((h) => h !== main);
+    await driver.switchTo().window(other);
+    try {
+      await until(
+        driver,
+        "the page",
+        "return document.readyState === 'complete' && !!window.__SHELL__",
+      );
+      await driver.executeAsyncScript(`const done = arguments[0];
       window.__dropped = null;
       window.__domDrop = null;
       document.addEventListener("dragover", (e) => e.preventDefault());
@@ -423,33 +559,49 @@ test("with the file-drop switch off, dropped files reach the page's own handlers
         window.__domDrop = Array.from(e.dataTransfer.types);
       });
       window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
-    await new Promise((r) => setTimeout(r, 500));
-    dragFromSourceTo(label);
-    // What WebKit puts in the page's drop is WebKit's; the drop is the page's.
-    const types = await until(driver, "the page's drop", "return window.__domDrop");
-    assert.ok(types.includes("text/uri-list"), JSON.stringify(types));
-    assert.equal(await driver.executeScript("return window.__dropped"), null);
-  } finally {
-    await driver.switchTo().window(main);
-    await invoke(driver, "host_window_op", { label, op: "close" });
-    await waitFor("the window to close", async () => (await driver.getAllWindowHandles()).length === 1);
-  }
-});
+      await new Promise((r) => setTimeout(r, 500));
+      dragFromSourceTo(label);
+      // What WebKit puts in the page's drop is WebKit's; the drop is the page's.
+      const types = await until(driver, "the page's drop", "return window.__domDrop");
+      assert.ok(types.includes("text/uri-list"), JSON.stringify(types));
+      assert.equal(await driver.executeScript("return window.__dropped"), null);
+    } finally {
+      await driver.switchTo().window(main);
+      await invoke(driver, "host_window_op", { label, op: "close" });
+      await waitFor(
+        "the window to close",
+        async () => (await driver.getAllWindowHandles()).length === 1,
+      );
+    }
+  },
+);
 
-test("an answer for a window that is gone is dropped without harm", { timeout: 60000 }, async () => {
-  await open("app://localhost/test/blank.html");
-  await invoke(driver, "host_open_window", { label: "private-3", url: "app://localhost/test/blank.html" });
-  const main = await driver.getWindowHandle();
-  const handles = await driver.getAllWindowHandles();
-  const other = handles.find((h) => h !== main);
-  assert.ok(other, "the second window is known to the session");
-  await driver.switchTo().window(other);
-  await until(driver, "the second page", "return !!window.__SHELL_IPC__");
-  // The call goes out after the script has returned: the window closes at
-  // once, and WebDriver must not be left waiting for a script result there.
-  await driver.executeScript("setTimeout(() => window.__SHELL_IPC__.invoke('host_close_later', {}), 100)");
-  await driver.switchTo().window(main);
-  await waitFor("the second window to close", async () => (await driver.getAllWindowHandles()).length === 1);
-  await new Promise((r) => setTimeout(r, 500));
-  assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
-});
+test(
+  "an answer for a window that is gone is dropped without harm",
+  { timeout: 60000 },
+  async () => {
+    await open("app://localhost/test/blank.html");
+    await invoke(driver, "host_open_window", {
+      label: "private-3",
+      url: "app://localhost/test/blank.html",
+    });
+    const main = await driver.getWindowHandle();
+    const handles = await driver.getAllWindowHandles();
+    const other = handles.find((h) => h !== main);
+    assert.ok(other, "the second window is known to the session");
+    await driver.switchTo().window(other);
+    await until(driver, "the second page", "return !!window.__SHELL_IPC__");
+    // The call goes out after the script has returned: the window closes at
+    // once, and WebDriver must not be left waiting for a script result there.
+    await driver.executeScript(
+      "setTimeout(() => window.__SHELL_IPC__.invoke('host_close_later', {}), 100)",
+    );
+    await driver.switchTo().window(main);
+    await waitFor(
+      "the second window to close",
+      async () => (await driver.getAllWindowHandles()).length === 1,
+    );
+    await new Promise((r) => setTimeout(r, 500));
+    assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
+  },
+);

@@ -81,14 +81,24 @@ async function startDisplay(env) {
   });
   const screen = { child: xvfb, name: "Xvfb", errors: "" };
   const ready = join(env.XDG_RUNTIME_DIR, "openbox-ready");
-  const wm = start("openbox", ["--startup", "touch " + ready], { ...env, DISPLAY: display }, "openbox");
+  const wm = start(
+    "openbox",
+    ["--startup", "touch " + ready],
+    { ...env, DISPLAY: display },
+    "openbox",
+  );
   await waitFor("openbox", () => existsSync(ready));
   return { display, processes: [wm, screen] };
 }
 
 async function startDriver(env) {
   const port = await freePort();
-  const driver = start("WebKitWebDriver", ["--host=127.0.0.1", "--port=" + port], env, "WebKitWebDriver");
+  const driver = start(
+    "WebKitWebDriver",
+    ["--host=127.0.0.1", "--port=" + port],
+    env,
+    "WebKitWebDriver",
+  );
   const url = "http://127.0.0.1:" + port;
   await waitFor("WebKitWebDriver", async () => {
     try {
@@ -104,7 +114,13 @@ async function startDriver(env) {
 // automation switch; further session `capabilities`, such as a proxy or
 // acceptInsecureCerts; another `browserName` for a browser other than the
 // program, such as WebKitGTK's MiniBrowser). Answers { driver, env, close }.
-export async function launch({ binary, args = [], env: extraEnv = {}, capabilities = {}, browserName: name = browserName }) {
+export async function launch({
+  binary,
+  args = [],
+  env: extraEnv = {},
+  capabilities = {},
+  browserName: name = browserName,
+}) {
   const home = mkdtempSync(join(tmpdir(), "kelmo-e2e-"));
   const env = {
     ...process.env,

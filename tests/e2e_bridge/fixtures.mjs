@@ -34,7 +34,8 @@ export function defaultApplication(env, folder, program, types) {
   );
   writeFileSync(
     join(env.XDG_CONFIG_HOME, "mimeapps.list"),
-    "[Default Applications]\n" + types.map((type) => type + "=kelmo-test-opener.desktop\n").join(""),
+    "[Default Applications]\n" +
+      types.map((type) => type + "=kelmo-test-opener.desktop\n").join(""),
   );
 }
 

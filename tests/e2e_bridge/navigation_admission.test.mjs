@@ -60,7 +60,10 @@ window.__SHELL_IPC__.invoke("fm_mkdir", { path: ${JSON.stringify(base)} + "/own-
 }
 
 function html(response, body) {
-  response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+  response.writeHead(200, {
+    "Content-Type": "text/html; charset=utf-8",
+    "Cache-Control": "no-store",
+  });
   response.end(`<!doctype html><meta charset="utf-8"><title>page</title>${body}`);
 }
 
@@ -120,19 +123,29 @@ const cases = [
 
 for (const { frame, path, by } of cases) {
   const tag = frame + "-" + by;
-  test(`a foreign ${frame} document's calls are refused while the window loads an admitted page (started by the ${by})`, opts, async () => {
-    await driver.get(`https://${foreignHost}${path}?tag=${tag}&by=${by}`);
-    await waitFor("the foreign page's refusals", () => tallies.get(tag)?.at(-1).refused >= 20);
-    if (by === "window") await driver.get(`https://${appHost}/slow?tag=${tag}`);
-    await waitFor("the admitted page's own folder", () => existsSync(join(base, "own-" + tag)), 30);
-    const sent = tallies.get(tag);
-    const start = loadStart.get(tag);
-    const calls = (t) => t.refused + t.admitted;
-    const before = sent.filter((t) => t.at <= start).at(-1) ?? { refused: 0, admitted: 0 };
-    const last = sent.at(-1);
-    assert.ok(last.at >= start + slowAnswer / 2 && calls(last) > calls(before),
-      "the foreign page kept calling while the admitted page loaded");
-    assert.equal(last.admitted, 0);
-    assert.deepEqual(foreignFolders(tag), []);
-  });
+  test(
+    `a foreign ${frame} document's calls are refused while the window loads an admitted page (started by the ${by})`,
+    opts,
+    async () => {
+      await driver.get(`https://${foreignHost}${path}?tag=${tag}&by=${by}`);
+      await waitFor("the foreign page's refusals", () => tallies.get(tag)?.at(-1).refused >= 20);
+      if (by === "window") await driver.get(`https://${appHost}/slow?tag=${tag}`);
+      await waitFor(
+        "the admitted page's own folder",
+        () => existsSync(join(base, "own-" + tag)),
+        30,
+      );
+      const sent = tallies.get(tag);
+      const start = loadStart.get(tag);
+      const calls = (t) => t.refused + t.admitted;
+      const before = sent.filter((t) => t.at <= start).at(-1) ?? { refused: 0, admitted: 0 };
+      const last = sent.at(-1);
+      assert.ok(
+        last.at >= start + slowAnswer / 2 && calls(last) > calls(before),
+        "the foreign page kept calling while the admitted page loaded",
+      );
+      assert.equal(last.admitted, 0);
+      assert.deepEqual(foreignFolders(tag), []);
+    },
+  );
 }

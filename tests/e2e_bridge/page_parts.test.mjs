@@ -24,13 +24,20 @@ before(async () => {
   // Speech is there: which finds spd-say, which records each call as one
   // line of bracketed arguments.
   standIn(bin, "which", `[ "$1" = spd-say ] && { echo '${bin}/spd-say'; exit 0; }\nexit 1\n`);
-  standIn(bin, "spd-say", `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${speechLog}'\n`);
+  standIn(
+    bin,
+    "spd-say",
+    `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${speechLog}'\n`,
+  );
   session = await launchAgainstPlatformWeb((request, response) => {
     const path = request.url.split("?")[0];
     const framed = path.endsWith("/framed");
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     if (path === "/") response.end(page("launcher"));
-    else response.end(page("bridge check", framed ? '<iframe src="/app/bridge-check/c"></iframe>' : ""));
+    else
+      response.end(
+        page("bridge check", framed ? '<iframe src="/app/bridge-check/c"></iframe>' : ""),
+      );
   }, bin);
   driver = session.driver;
   mainWindow = await driver.getWindowHandle();
@@ -48,7 +55,9 @@ test("the main window's page reports ready from its top frame, once", opts, asyn
   const calls = await answered(driver, "kelmo_app_ready");
   // The page does not call it itself: this is the bridge's hand-over,
   // admitted on the main window's own page.
-  assert.deepEqual(calls.filter(isReady), [{ cmd: "kelmo_app_ready", args: {}, answer: { ok: null } }]);
+  assert.deepEqual(calls.filter(isReady), [
+    { cmd: "kelmo_app_ready", args: {}, answer: { ok: null } },
+  ]);
   // The child frame loaded before its parent, so its hand-over would have
   // come first; it sends none.
   const child = await driver.executeScript("return window.frames[0].__kelmoCalls");
@@ -94,33 +103,42 @@ function messagesArrive(type, count = 1) {
   return waitFor(count + " " + type, async () => (await messagesOf(type)).length === count);
 }
 
-test("a panel page gets a pong and speaks through spd-say; its ready call is refused", opts, async () => {
-  await openPanel("/app/bridge-check", "kelmo-battle-speech");
-  await postToParent({ type: "kelmo.tts.ping" });
-  await messagesArrive("kelmo.tts.pong");
-  await postToParent({ type: "kelmo.tts.ping" });
-  await messagesArrive("kelmo.tts.pong", 2);
-  // Availability is asked of the shell once per document.
-  const calls = await answered(driver, "tts_available");
-  assert.deepEqual(calls.filter((c) => c.cmd === "tts_available"), [
-    { cmd: "tts_available", args: {}, answer: { ok: true } },
-  ]);
+test(
+  "a panel page gets a pong and speaks through spd-say; its ready call is refused",
+  opts,
+  async () => {
+    await openPanel("/app/bridge-check", "kelmo-battle-speech");
+    await postToParent({ type: "kelmo.tts.ping" });
+    await messagesArrive("kelmo.tts.pong");
+    await postToParent({ type: "kelmo.tts.ping" });
+    await messagesArrive("kelmo.tts.pong", 2);
+    // Availability is asked of the shell once per document.
+    const calls = await answered(driver, "tts_available");
+    assert.deepEqual(
+      calls.filter((c) => c.cmd === "tts_available"),
+      [{ cmd: "tts_available", args: {}, answer: { ok: true } }],
+    );
 
-  // The text is trimmed; the language defaults to Persian, the rate 1.5
-  // becomes spd-say's +50. Each speak first stops what is being said.
-  await postToParent({ type: "kelmo.tts.speak", text: "  salam donya \n", rate: 1.5 });
-  const spoken = "[-C]\n[-r][50][-l][fa][--][salam donya]\n";
-  await waitFor("spd-say to speak", () => readSpeechLog() === spoken);
-  await postToParent({ type: "kelmo.tts.stop" });
-  await waitFor("spd-say to stop", () => readSpeechLog() === spoken + "[-C]\n");
+    // The text is trimmed; the language defaults to Persian, the rate 1.5
+    // becomes spd-say's +50. Each speak first stops what is being said.
+    await postToParent({ type: "kelmo.tts.speak", text: "  salam donya \n", rate: 1.5 });
+    const spoken = "[-C]\n[-r][50][-l][fa][--][salam donya]\n";
+    await waitFor("spd-say to speak", () => readSpeechLog() === spoken);
+    await postToParent({ type: "kelmo.tts.stop" });
+    await waitFor("spd-say to stop", () => readSpeechLog() === spoken + "[-C]\n");
 
-  // The splash hand-over runs in a panel window too; the shell refuses it
-  // there and the page carries on.
-  const panelCalls = await answered(driver, "kelmo_app_ready");
-  assert.deepEqual(panelCalls.filter(isReady), [
-    { cmd: "kelmo_app_ready", args: {}, answer: { err: "ready: not the application's own page" } },
-  ]);
-});
+    // The splash hand-over runs in a panel window too; the shell refuses it
+    // there and the page carries on.
+    const panelCalls = await answered(driver, "kelmo_app_ready");
+    assert.deepEqual(panelCalls.filter(isReady), [
+      {
+        cmd: "kelmo_app_ready",
+        args: {},
+        answer: { err: "ready: not the application's own page" },
+      },
+    ]);
+  },
+);
 
 function readSpeechLog() {
   try {
@@ -134,9 +152,16 @@ test("a panel window of the default label is refused speech and gets no pong", o
   await openPanel("/app/bridge-check");
   await postToParent({ type: "kelmo.tts.ping" });
   const calls = await answered(driver, "tts_available");
-  assert.deepEqual(calls.filter((c) => c.cmd === "tts_available"), [
-    { cmd: "tts_available", args: {}, answer: { err: "Command tts_available not allowed by ACL" } },
-  ]);
+  assert.deepEqual(
+    calls.filter((c) => c.cmd === "tts_available"),
+    [
+      {
+        cmd: "tts_available",
+        args: {},
+        answer: { err: "Command tts_available not allowed by ACL" },
+      },
+    ],
+  );
   // A pong would be posted as soon as the answer came: a marker posted
   // after it arrives after any pong.
   await postToParent({ type: "e2e.marker" });

@@ -26,8 +26,23 @@ export function makeCertificate(folder, domain, others = []) {
   const names = [domain, "*." + domain, ...others].map((name) => "DNS:" + name).join(",");
   execFileSync(
     "openssl",
-    ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout", key, "-out", cert,
-     "-subj", "/CN=" + domain, "-addext", "subjectAltName=" + names],
+    [
+      "req",
+      "-x509",
+      "-newkey",
+      "rsa:2048",
+      "-nodes",
+      "-days",
+      "2",
+      "-keyout",
+      key,
+      "-out",
+      cert,
+      "-subj",
+      "/CN=" + domain,
+      "-addext",
+      "subjectAltName=" + names,
+    ],
     { stdio: "ignore" },
   );
   return { key: readFileSync(key), cert: readFileSync(cert), certFile: cert };

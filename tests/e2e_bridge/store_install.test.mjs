@@ -20,7 +20,14 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { until, waitFor } from "../e2e/harness.mjs";
-import { appHost, defaultApplication, domain, launchAgainstPlatformWeb, page, standIn } from "./fixtures.mjs";
+import {
+  appHost,
+  defaultApplication,
+  domain,
+  launchAgainstPlatformWeb,
+  page,
+  standIn,
+} from "./fixtures.mjs";
 
 const opts = { timeout: 90000 };
 const MiB = 1024 * 1024;
@@ -64,7 +71,9 @@ async function sendInPieces(response, bytes) {
 // Whether the shell's download folder holds a file of at least `size` bytes.
 function shellHolds(size) {
   try {
-    return readdirSync(fendalFolder).some((name) => statSync(join(fendalFolder, name)).size >= size);
+    return readdirSync(fendalFolder).some(
+      (name) => statSync(join(fendalFolder, name)).size >= size,
+    );
   } catch {
     return false;
   }
@@ -86,7 +95,10 @@ function serve(request, response) {
     sendInPieces(response, installer.subarray(0, first))
       .then(() => waitFor("the shell to hold a first chunk", () => shellHolds(2 * MiB)))
       .then(() => sendInPieces(response, installer.subarray(first)))
-      .then(() => response.end(), () => response.destroy());
+      .then(
+        () => response.end(),
+        () => response.destroy(),
+      );
   } else if (path.startsWith("/empty/")) {
     response.writeHead(200, downloadHeaders(request, 0));
     response.end();
@@ -121,7 +133,11 @@ before(async () => {
   driver = session.driver;
   fendalFolder = join(session.tmp, "kelmo-fendal");
   await driver.get(`https://${appHost}${storePath}`);
-  await until(driver, "the store page", "return document.title === 'store' && !!window.__kelmoMessages");
+  await until(
+    driver,
+    "the store page",
+    "return document.title === 'store' && !!window.__kelmoMessages",
+  );
   // The bridge's own greeting may come before the page listens, so the
   // page greets it as the store page does, and gets the answer.
   await post({ op: "hello" });
@@ -184,7 +200,10 @@ async function install(message, whileRunning = async () => {}) {
   await post({ op: "install", ...message });
   await whileRunning();
   const replies = await finalReplies(message.key);
-  const calls = await driver.executeScript("return window.__kelmoCalls.slice(arguments[0])", firstCall);
+  const calls = await driver.executeScript(
+    "return window.__kelmoCalls.slice(arguments[0])",
+    firstCall,
+  );
   const states = replies
     .filter((m) => m.op === "state")
     .map(({ state, reason, path }) => ({ state, reason, path }));
@@ -193,80 +212,94 @@ async function install(message, whileRunning = async () => {}) {
 
 const named = (calls, cmd) => calls.filter((c) => c.cmd === cmd);
 
-test("an installer downloads in chunks, is handed to cmd, and its file is deleted", opts, async () => {
-  writeFileSync(join(bin, "exit-code"), "0");
-  const { states, calls, progress } = await install({
-    key: "kelmo-note",
-    url: "/paced/KelmoNote%20Setup%201.2.exe?v=3",
-    size: installer.length,
-    kind: "exe",
-  });
-  assert.deepEqual(states, [
-    { state: "downloading", reason: undefined, path: undefined },
-    { state: "verifying", reason: undefined, path: undefined },
-    { state: "installing", reason: undefined, path: undefined },
-    { state: "installed", reason: undefined, path: "" },
-  ]);
-  assert.deepEqual(progress.at(-1), {
-    kelmoFendalReply: 1,
-    op: "progress",
-    key: "kelmo-note",
-    received: installer.length,
-    total: installer.length,
-    rate: 0,
-  });
+test(
+  "an installer downloads in chunks, is handed to cmd, and its file is deleted",
+  opts,
+  async () => {
+    writeFileSync(join(bin, "exit-code"), "0");
+    const { states, calls, progress } = await install({
+      key: "kelmo-note",
+      url: "/paced/KelmoNote%20Setup%201.2.exe?v=3",
+      size: installer.length,
+      kind: "exe",
+    });
+    assert.deepEqual(states, [
+      { state: "downloading", reason: undefined, path: undefined },
+      { state: "verifying", reason: undefined, path: undefined },
+      { state: "installing", reason: undefined, path: undefined },
+      { state: "installed", reason: undefined, path: "" },
+    ]);
+    assert.deepEqual(progress.at(-1), {
+      kelmoFendalReply: 1,
+      op: "progress",
+      key: "kelmo-note",
+      received: installer.length,
+      total: installer.length,
+      rate: 0,
+    });
 
-  // The name is the address's last segment, percent-decoded; the shell
-  // keeps only its safe characters.
-  const [begin] = named(calls, "kelmo_fendal_begin");
-  assert.deepEqual(begin.args, { filename: "KelmoNote Setup 1.2.exe", total: installer.length });
-  const file = join(fendalFolder, "KelmoNoteSetup1.2.exe");
-  assert.equal(begin.answer.ok, file);
-  // Chunks of at least 2 MiB, only the last one smaller, all of it in order.
-  const sizes = named(calls, "kelmo_fendal_chunk").map((c) => c.args.data);
-  assert.ok(sizes.length >= 2, JSON.stringify(sizes));
-  for (const size of sizes.slice(0, -1)) assert.ok(size >= 2 * MiB, JSON.stringify(sizes));
-  assert.equal(sizes.reduce((a, b) => a + b, 0), installer.length);
-  assert.deepEqual(named(calls, "kelmo_fendal_install"), [
-    { cmd: "kelmo_fendal_install", args: { kind: "exe" }, answer: { ok: { exit: 0 } } },
-  ]);
-  assert.deepEqual(named(calls, "kelmo_fendal_cancel"), []);
+    // The name is the address's last segment, percent-decoded; the shell
+    // keeps only its safe characters.
+    const [begin] = named(calls, "kelmo_fendal_begin");
+    assert.deepEqual(begin.args, { filename: "KelmoNote Setup 1.2.exe", total: installer.length });
+    const file = join(fendalFolder, "KelmoNoteSetup1.2.exe");
+    assert.equal(begin.answer.ok, file);
+    // Chunks of at least 2 MiB, only the last one smaller, all of it in order.
+    const sizes = named(calls, "kelmo_fendal_chunk").map((c) => c.args.data);
+    assert.ok(sizes.length >= 2, JSON.stringify(sizes));
+    for (const size of sizes.slice(0, -1)) assert.ok(size >= 2 * MiB, JSON.stringify(sizes));
+    assert.equal(
+      sizes.reduce((a, b) => a + b, 0),
+      installer.length,
+    );
+    assert.deepEqual(named(calls, "kelmo_fendal_install"), [
+      { cmd: "kelmo_fendal_install", args: { kind: "exe" }, answer: { ok: { exit: 0 } } },
+    ]);
+    assert.deepEqual(named(calls, "kelmo_fendal_cancel"), []);
 
-  assert.deepEqual(cmdRuns(), [
-    { args: ["/C", "start", "", "/wait", file, "/S"], handed: sha256(installer) },
-  ]);
-  assert.equal(existsSync(file), false, "the installer is deleted after its run");
-});
+    assert.deepEqual(cmdRuns(), [
+      { args: ["/C", "start", "", "/wait", file, "/S"], handed: sha256(installer) },
+    ]);
+    assert.equal(existsSync(file), false, "the installer is deleted after its run");
+  },
+);
 
 // A POSIX exit status keeps only the low 8 bits: msiexec's 1603 (fatal
 // error during installation) would arrive as 67, so the stand-in exits 67.
-test("an installer that exits with an error fails the install, and its file is deleted", opts, async () => {
-  writeFileSync(join(bin, "exit-code"), "67");
-  // From another host of the platform, without a catalogue size.
-  const { states, calls, progress } = await install({
-    key: "kelmo-sheet",
-    url: `https://dl.${domain}/files/kelmo-sheet.msi`,
-  });
-  assert.deepEqual(
-    states.map((s) => s.state),
-    ["downloading", "verifying", "installing", "failed"],
-  );
-  assert.equal(states.at(-1).reason, "installer exit 67");
-  assert.equal(progress.at(-1).received, installer.length);
-  assert.deepEqual(named(calls, "kelmo_fendal_begin")[0].args, {
-    filename: "kelmo-sheet.msi",
-    total: installer.length,
-  });
-  assert.deepEqual(named(calls, "kelmo_fendal_install")[0].args, { kind: null });
-  // The shell removed the file itself: no cancel follows an installer's failure.
-  assert.deepEqual(named(calls, "kelmo_fendal_cancel"), []);
+test(
+  "an installer that exits with an error fails the install, and its file is deleted",
+  opts,
+  async () => {
+    writeFileSync(join(bin, "exit-code"), "67");
+    // From another host of the platform, without a catalogue size.
+    const { states, calls, progress } = await install({
+      key: "kelmo-sheet",
+      url: `https://dl.${domain}/files/kelmo-sheet.msi`,
+    });
+    assert.deepEqual(
+      states.map((s) => s.state),
+      ["downloading", "verifying", "installing", "failed"],
+    );
+    assert.equal(states.at(-1).reason, "installer exit 67");
+    assert.equal(progress.at(-1).received, installer.length);
+    assert.deepEqual(named(calls, "kelmo_fendal_begin")[0].args, {
+      filename: "kelmo-sheet.msi",
+      total: installer.length,
+    });
+    assert.deepEqual(named(calls, "kelmo_fendal_install")[0].args, { kind: null });
+    // The shell removed the file itself: no cancel follows an installer's failure.
+    assert.deepEqual(named(calls, "kelmo_fendal_cancel"), []);
 
-  const file = join(fendalFolder, "kelmo-sheet.msi");
-  assert.deepEqual(cmdRuns(), [
-    { args: ["/C", "start", "", "/wait", "msiexec", "/i", file, "/qn"], handed: sha256(installer) },
-  ]);
-  assert.equal(existsSync(file), false, "the installer is deleted after its run");
-});
+    const file = join(fendalFolder, "kelmo-sheet.msi");
+    assert.deepEqual(cmdRuns(), [
+      {
+        args: ["/C", "start", "", "/wait", "msiexec", "/i", file, "/qn"],
+        handed: sha256(installer),
+      },
+    ]);
+    assert.equal(existsSync(file), false, "the installer is deleted after its run");
+  },
+);
 
 test("a cancel during the download stops it and drops the shell's file", opts, async () => {
   const file = join(fendalFolder, "kelmo-paint.exe");
@@ -290,7 +323,9 @@ test("a cancel during the download stops it and drops the shell's file", opts, a
   assert.deepEqual(named(calls, "kelmo_fendal_install"), []);
   assert.deepEqual(cmdRuns(), []);
   assert.equal(existsSync(file), false, "the cancelled download is deleted");
-  await waitFor("the server to see the download end", () => aborted.includes("/slow/kelmo-paint.exe"));
+  await waitFor("the server to see the download end", () =>
+    aborted.includes("/slow/kelmo-paint.exe"),
+  );
 });
 
 test("a second install waits for the first, dropped before the second begins", opts, async () => {
@@ -352,9 +387,11 @@ test("without a cmd to run it, the install fails with the system's text", opts, 
 
 test("installs that the bridge or the shell refuse never reach cmd", opts, async () => {
   const cases = [
-    ...[`http://dl.${domain}/x.exe`, `https://dl.${domain}:8443/x.exe`, `https://u@dl.${domain}/x.exe`].map(
-      (url) => ({ url, states: ["failed"], reason: "not a Kelmo address", commands: [] }),
-    ),
+    ...[
+      `http://dl.${domain}/x.exe`,
+      `https://dl.${domain}:8443/x.exe`,
+      `https://u@dl.${domain}/x.exe`,
+    ].map((url) => ({ url, states: ["failed"], reason: "not a Kelmo address", commands: [] })),
     {
       url: "/missing/x.exe",
       states: ["downloading", "failed"],

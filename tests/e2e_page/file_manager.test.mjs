@@ -19,7 +19,8 @@ import { launch } from "../e2e/harness.mjs";
 import { realPointer } from "../e2e/pointer.mjs";
 
 const program = process.env.KELMO_PROGRAM;
-const PNG = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP438AARwzEcQB+ohfxXaFgBQAAAABJRU5ErkJggg==";
+const PNG =
+  "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGP438AARwzEcQB+ohfxXaFgBQAAAABJRU5ErkJggg==";
 
 let session;
 let driver;
@@ -32,35 +33,58 @@ const at = (...parts) => path.join(home, ...parts);
 const exists = (p) => fs.existsSync(p);
 
 const script = (source, ...args) => driver.executeScript(source, ...args);
-const rowNames = () => script("return [...document.querySelectorAll('#list .row b')].map((b) => b.textContent)");
-const currentPath = () => script("return [...document.querySelectorAll('#crumbs .crumb')].map((c) => c.dataset.path).pop()");
+const rowNames = () =>
+  script("return [...document.querySelectorAll('#list .row b')].map((b) => b.textContent)");
+const currentPath = () =>
+  script(
+    "return [...document.querySelectorAll('#crumbs .crumb')].map((c) => c.dataset.path).pop()",
+  );
 const statusText = () => script("return document.getElementById('status').textContent");
-const toastText = () => script("const t = document.getElementById('toast'); return t.hidden ? null : t.textContent");
+const toastText = () =>
+  script("const t = document.getElementById('toast'); return t.hidden ? null : t.textContent");
 const until = (what, fn, ms = 10000) => driver.wait(fn, ms, what);
 
 async function waitForFolder(folder, names) {
-  await until(`the list of ${folder}`, async () => (await currentPath()) === folder
-    && JSON.stringify(await rowNames()) === JSON.stringify(names));
+  await until(
+    `the list of ${folder}`,
+    async () =>
+      (await currentPath()) === folder &&
+      JSON.stringify(await rowNames()) === JSON.stringify(names),
+  );
 }
 
 // Mouse events on a row of the list, as a person's click or double-click
 // makes them.
 function mouse(name, types, init = {}) {
-  return script(`
+  return script(
+    `
     const row = [...document.querySelectorAll('#list .row')].find((r) => r.querySelector('b').textContent === arguments[0]);
     if (!row) throw new Error('no row ' + arguments[0]);
     row.scrollIntoView({ block: 'nearest' });
     for (const type of arguments[1]) row.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, ...arguments[2] }));
-    document.getElementById('main').focus();`, name, types, init);
+    document.getElementById('main').focus();`,
+    name,
+    types,
+    init,
+  );
 }
 const click = (name, init) => mouse(name, ["mousedown", "mouseup", "click"], init);
-const doubleClick = (name) => mouse(name, ["mousedown", "mouseup", "click", "mousedown", "mouseup", "click", "dblclick"]);
+const doubleClick = (name) =>
+  mouse(name, ["mousedown", "mouseup", "click", "mousedown", "mouseup", "click", "dblclick"]);
 const pressButton = (css) => script("document.querySelector(arguments[0]).click()", css);
-const chooseMenuRow = (label) => script(`
+const chooseMenuRow = (label) =>
+  script(
+    `
   const item = [...document.querySelectorAll('#menu .mi')].find((m) => m.textContent === arguments[0]);
-  item.click();`, label);
+  item.click();`,
+    label,
+  );
 
-const press = (...keys) => driver.actions().sendKeys(...keys).perform();
+const press = (...keys) =>
+  driver
+    .actions()
+    .sendKeys(...keys)
+    .perform();
 const chord = (modifiers, key) => {
   let actions = driver.actions();
   for (const m of modifiers) actions = actions.keyDown(m);
@@ -70,21 +94,32 @@ const chord = (modifiers, key) => {
 };
 
 async function answerDialog(text) {
-  await until("the dialog input has the focus", async () => script("return document.activeElement === document.querySelector('#dlg .dlg-input')"));
+  await until("the dialog input has the focus", async () =>
+    script("return document.activeElement === document.querySelector('#dlg .dlg-input')"),
+  );
   await script("document.querySelector('#dlg .dlg-input').select()");
   await press(text, Key.ENTER);
-  await until("the dialog closes", async () => script("return document.getElementById('scrim').hidden"));
+  await until("the dialog closes", async () =>
+    script("return document.getElementById('scrim').hidden"),
+  );
 }
 
 // The screen as Xvfb holds it, grabbed by scrot: WebKitWebDriver's own
 // screenshot never answers once the document is right to left.
 async function screenshot(name) {
   const file = path.join(shots, `file-manager-${name}.png`);
-  await driver.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));");
-  const grab = spawnSync("scrot", ["-o", file], { env: { ...process.env, DISPLAY: session.env.DISPLAY } });
+  await driver.executeAsyncScript(
+    "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));",
+  );
+  const grab = spawnSync("scrot", ["-o", file], {
+    env: { ...process.env, DISPLAY: session.env.DISPLAY },
+  });
   assert.equal(grab.status, 0, `scrot: ${grab.stderr}`);
   const bytes = fs.readFileSync(file);
-  assert.ok(bytes.length > 1000 && bytes.subarray(1, 4).toString() === "PNG", `${file} is a picture`);
+  assert.ok(
+    bytes.length > 1000 && bytes.subarray(1, 4).toString() === "PNG",
+    `${file} is a picture`,
+  );
 }
 
 before(async () => {
@@ -111,12 +146,20 @@ before(async () => {
   driver = session.driver;
   await driver.manage().setTimeouts({ script: 20000 });
   // English for the texts checked below; the choice is the page's own stored one.
-  await until("the page script runs", async () => script("return !!document.querySelector('#status span')"), 20000);
+  await until(
+    "the page script runs",
+    async () => script("return !!document.querySelector('#status span')"),
+    20000,
+  );
   await script("localStorage.clear(); localStorage.setItem('kl.fm.lang', '\"en\"')");
   await driver.navigate().refresh();
   await waitForFolder(home, ["Documents", "Music", "Pictures", "notes.txt", "photo.png"]);
   // The main window shows once the splash hands over to it.
-  await until("the main window shows", async () => script("return document.visibilityState === 'visible' && innerWidth > 0"), 20000);
+  await until(
+    "the main window shows",
+    async () => script("return document.visibilityState === 'visible' && innerWidth > 0"),
+    20000,
+  );
 });
 
 after(async () => {
@@ -126,7 +169,10 @@ after(async () => {
 
 test("the home folder opens first, with its places, crumbs and status", async () => {
   assert.equal(await script("return document.documentElement.dir"), "ltr");
-  assert.equal(await script("return document.querySelector('#side .place.cur').dataset.path"), home);
+  assert.equal(
+    await script("return document.querySelector('#side .place.cur').dataset.path"),
+    home,
+  );
   assert.equal(await statusText(), "5 items");
   assert.equal(await script("return document.title"), "File Manager");
 });
@@ -205,7 +251,11 @@ test("dragging a file onto a folder moves it", async () => {
 test("Delete sends the file to the Trash after the confirmation", async () => {
   await click("notes.txt");
   await press(Key.DELETE);
-  await until("the confirmation", async () => script("return document.querySelector('#dlg .dlg-title, #dlg h2').textContent === 'Move to the Recycle Bin?'"));
+  await until("the confirmation", async () =>
+    script(
+      "return document.querySelector('#dlg .dlg-title, #dlg h2').textContent === 'Move to the Recycle Bin?'",
+    ),
+  );
   await pressButton('#dlg button[data-act="ok"]');
   await until("notes.txt gone", async () => !(await rowNames()).includes("notes.txt"));
   assert.equal(exists(at("notes.txt")), false);
@@ -218,11 +268,18 @@ test("search shows the quick filter at once and the name search below the folder
   await chord([Key.CONTROL], "f");
   assert.equal(await script("return document.activeElement.id"), "q");
   await press("pho");
-  await until("the search results", async () => JSON.stringify(await rowNames()) === '["photo.png"]'
-    && (await statusText()) === "Search results for «pho» — 1 items");
+  await until(
+    "the search results",
+    async () =>
+      JSON.stringify(await rowNames()) === '["photo.png"]' &&
+      (await statusText()) === "Search results for «pho» — 1 items",
+  );
   await click("photo.png");
-  await until("the picture preview", async () => script(
-    "const img = document.querySelector('#preview img'); return !!img && img.src.startsWith('data:image/png;base64,') && img.naturalWidth === 4"));
+  await until("the picture preview", async () =>
+    script(
+      "const img = document.querySelector('#preview img'); return !!img && img.src.startsWith('data:image/png;base64,') && img.naturalWidth === 4",
+    ),
+  );
   await screenshot("search-and-picture");
   await chord([Key.CONTROL], "f");
   await script("document.getElementById('q').select()");
@@ -235,7 +292,10 @@ test("Escape and the search field's own clear button list the folder again", asy
   const searchPho = async () => {
     await chord([Key.CONTROL], "f");
     await press("pho");
-    await until("the search results", async () => (await statusText()) === "Search results for «pho» — 1 items");
+    await until(
+      "the search results",
+      async () => (await statusText()) === "Search results for «pho» — 1 items",
+    );
   };
   await searchPho();
   await press(Key.ESCAPE);
@@ -244,7 +304,9 @@ test("Escape and the search field's own clear button list the folder again", asy
   assert.equal(await script("return document.getElementById('q').value"), "");
   await searchPho();
   const pointer = await realPointer(session);
-  const box = await script("const r = document.getElementById('q').getBoundingClientRect(); return [r.right, r.top + r.height / 2]");
+  const box = await script(
+    "const r = document.getElementById('q').getBoundingClientRect(); return [r.right, r.top + r.height / 2]",
+  );
   pointer.click(box[0] - 6, box[1]);
   await waitForFolder(home, folder);
   assert.equal(await statusText(), "4 items");
@@ -255,9 +317,15 @@ test("the preview pane shows the beginning of a text file", async () => {
   await doubleClick("Work");
   await waitForFolder(at("Work"), ["notes.txt", "photo.png"]);
   await click("notes.txt");
-  await until("the text preview", async () => script(
-    "const pre = document.querySelector('#preview pre'); return !!pre && pre.textContent === 'hello page\\nsecond line\\n'"));
-  assert.equal(await script("return document.querySelector('#preview .pv-title').textContent"), "notes.txt");
+  await until("the text preview", async () =>
+    script(
+      "const pre = document.querySelector('#preview pre'); return !!pre && pre.textContent === 'hello page\\nsecond line\\n'",
+    ),
+  );
+  assert.equal(
+    await script("return document.querySelector('#preview .pv-title').textContent"),
+    "notes.txt",
+  );
 });
 
 test("Alt+Enter shows the properties of a folder with its totals", async () => {
@@ -265,8 +333,12 @@ test("Alt+Enter shows the properties of a folder with its totals", async () => {
   await waitForFolder(home, ["Documents", "Music", "Pictures", "Work"]);
   await click("Work");
   await chord([Key.ALT], Key.ENTER);
-  await until("the properties", async () => script("return !document.getElementById('scrim').hidden"));
-  const details = await script("return [...document.querySelectorAll('#dlg dd')].map((d) => d.textContent)");
+  await until("the properties", async () =>
+    script("return !document.getElementById('scrim').hidden"),
+  );
+  const details = await script(
+    "return [...document.querySelectorAll('#dlg dd')].map((d) => d.textContent)",
+  );
   assert.equal(await script("return document.querySelector('#dlg h2').textContent"), "Work");
   assert.deepEqual(details.slice(0, 4), ["File folder", home, "96 bytes", "2 files, 0 folders"]);
   await press(Key.ESCAPE);
@@ -279,24 +351,36 @@ test("Alt+Enter shows the properties of a folder with its totals", async () => {
 test("the View menu switches to Persian, right to left, and back to English", async () => {
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("فارسی");
-  await until("right to left", async () => (await script("return document.documentElement.dir")) === "rtl");
+  await until(
+    "right to left",
+    async () => (await script("return document.documentElement.dir")) === "rtl",
+  );
   assert.equal(await script("return document.title"), "virirovoruz");
   assert.equal(await statusText(), "۲ مورد۱ گزیده · ۲۳ بایت");
   assert.equal(await script("return localStorage.getItem('kl.fm.lang')"), '"fa"');
   await screenshot("rtl");
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("English");
-  await until("left to right", async () => (await script("return document.documentElement.dir")) === "ltr");
+  await until(
+    "left to right",
+    async () => (await script("return document.documentElement.dir")) === "ltr",
+  );
   assert.equal(await statusText(), "2 items1 selected · 23 bytes");
 });
 
 test("in Persian a Latin search text and the count keep their places in the sentence", async () => {
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("فارسی");
-  await until("right to left", async () => (await script("return document.documentElement.dir")) === "rtl");
+  await until(
+    "right to left",
+    async () => (await script("return document.documentElement.dir")) === "rtl",
+  );
   await chord([Key.CONTROL], "f");
   await press("pho");
-  await until("the search results", async () => (await statusText()) === "نتیجه\u200cهایِ جستوجو برایِ «pho» — ۱ مورد");
+  await until(
+    "the search results",
+    async () => (await statusText()) === "نتیجه\u200cهایِ جستوجو برایِ «pho» — ۱ مورد",
+  );
   // Where WebKit draws the search text and the count: reading right to
   // left, the count comes after the quoted text, so it lies to its left.
   const [text, count] = await script(`
@@ -319,15 +403,24 @@ test("in Persian a Latin search text and the count keep their places in the sent
   await until("the folder again", async () => (await statusText()) === "۲ مورد");
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("English");
-  await until("left to right", async () => (await script("return document.documentElement.dir")) === "ltr");
+  await until(
+    "left to right",
+    async () => (await script("return document.documentElement.dir")) === "ltr",
+  );
 });
 
 test("light and dark palettes", async () => {
   await script("document.documentElement.dataset.theme = 'light'");
-  assert.equal(await script("return getComputedStyle(document.body).backgroundColor"), "rgb(243, 243, 243)");
+  assert.equal(
+    await script("return getComputedStyle(document.body).backgroundColor"),
+    "rgb(243, 243, 243)",
+  );
   await screenshot("light");
   await script("document.documentElement.dataset.theme = 'dark'");
-  assert.equal(await script("return getComputedStyle(document.body).backgroundColor"), "rgb(31, 31, 31)");
+  assert.equal(
+    await script("return getComputedStyle(document.body).backgroundColor"),
+    "rgb(31, 31, 31)",
+  );
   await screenshot("dark");
   await script("delete document.documentElement.dataset.theme");
 });
@@ -352,14 +445,19 @@ test("a path longer than the breadcrumb bar keeps the folder shown in sight", as
   const deep = at("Deep", ...Array(8).fill("a folder with a rather long name"));
   fs.mkdirSync(deep, { recursive: true });
   await chord([Key.CONTROL], "l");
-  await until("the address input", async () => script("return document.activeElement.classList.contains('addr')"));
+  await until("the address input", async () =>
+    script("return document.activeElement.classList.contains('addr')"),
+  );
   await press(deep, Key.ENTER);
   await waitForFolder(deep, []);
   const [last, bar] = await script(`const c = document.getElementById('crumbs');
     const r = [...c.querySelectorAll('.crumb')].pop().getBoundingClientRect();
     const b = c.getBoundingClientRect();
     return [[r.left, r.right], [b.left, b.right]]`);
-  assert.ok(last[0] >= bar[0] && last[1] <= bar[1] + 0.5, `the last crumb ${last} lies inside the bar ${bar}`);
+  assert.ok(
+    last[0] >= bar[0] && last[1] <= bar[1] + 0.5,
+    `the last crumb ${last} lies inside the bar ${bar}`,
+  );
   await script("document.getElementById('back').click()");
   await until("back where it was", async () => (await currentPath()) !== deep);
 });
@@ -369,7 +467,9 @@ test("names and paths show every blank as it is", async () => {
   fs.mkdirSync(folder);
   fs.writeFileSync(path.join(folder, " a  b.txt"), "x");
   await chord([Key.CONTROL], "l");
-  await until("the address input", async () => script("return document.activeElement.classList.contains('addr')"));
+  await until("the address input", async () =>
+    script("return document.activeElement.classList.contains('addr')"),
+  );
   await script("document.activeElement.value = arguments[0]", folder);
   await press(Key.ENTER);
   await waitForFolder(folder, [" a  b.txt"]);
@@ -380,20 +480,27 @@ test("names and paths show every blank as it is", async () => {
   await click(" a  b.txt");
   await until("the preview", async () => (await shown("#preview .pv-title")) === " a  b.txt");
   await chord([Key.ALT], Key.ENTER);
-  await until("the properties", async () => script("return !document.getElementById('scrim').hidden"));
+  await until("the properties", async () =>
+    script("return !document.getElementById('scrim').hidden"),
+  );
   assert.equal(await shown("#dlg h2"), " a  b.txt");
   assert.equal(await shown("#dlg dd:nth-of-type(2)"), folder);
   await press(Key.ESCAPE);
   await until("closed", async () => script("return document.getElementById('scrim').hidden"));
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("Large icons");
-  await until("the icon view", async () => script("return document.getElementById('main').classList.contains('grid')"));
+  await until("the icon view", async () =>
+    script("return document.getElementById('main').classList.contains('grid')"),
+  );
   assert.equal(await shown("#list .row b"), " a  b.txt");
   await pressButton('#cmdbar button[data-cmd="view"]');
   await chooseMenuRow("Details");
   await chord([Key.CONTROL], "f");
   await press("a  b");
-  await until("the search results", async () => (await shown("#status span")) === "Search results for «a  b» — 1 items");
+  await until(
+    "the search results",
+    async () => (await shown("#status span")) === "Search results for «a  b» — 1 items",
+  );
   await press(Key.ESCAPE);
   // The toast and the navigation pane show texts of the system (error
   // texts, drive names) that no file of the test can choose.

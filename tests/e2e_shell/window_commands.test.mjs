@@ -24,9 +24,13 @@ let home;
 
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const child = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "pipe", "ignore"],
-    });
+    const child = spawn(
+      "Xvfb",
+      ["-displayfd", "1", "-screen", "0", "1400x1000x24", "-nolisten", "tcp"],
+      {
+        stdio: ["ignore", "pipe", "ignore"],
+      },
+    );
     let text = "";
     child.on("error", reject);
     child.stdout.on("data", (chunk) => {
@@ -104,7 +108,10 @@ before(async () => {
     .build();
   await driver.manage().setTimeouts({ script: 20000 });
   // The page is the embedded File Manager once the bridge is in.
-  await driver.wait(async () => driver.executeScript("return !!(window.__SHELL__ && window.__SHELL__.core)"), 20000);
+  await driver.wait(
+    async () => driver.executeScript("return !!(window.__SHELL__ && window.__SHELL__.core)"),
+    20000,
+  );
 });
 
 after(async () => {
@@ -135,9 +142,14 @@ test("window control: unknown ops are refused and sizes apply", async () => {
     ok: false,
     error: "kelmo_window_ctl: unknown op",
   });
-  assert.deepEqual(await invoke("kelmo_window_ctl", { op: "size", width: 700, height: 500 }), { ok: true, value: null });
+  assert.deepEqual(await invoke("kelmo_window_ctl", { op: "size", width: 700, height: 500 }), {
+    ok: true,
+    value: null,
+  });
   await driver.wait(
-    async () => (await driver.executeScript("return [window.innerWidth, window.innerHeight].join('x')")) === "700x500",
+    async () =>
+      (await driver.executeScript("return [window.innerWidth, window.innerHeight].join('x')")) ===
+      "700x500",
     5000,
   );
 });
@@ -166,7 +178,10 @@ test("families of other apps refuse, and unknown names are not found", async () 
     ok: false,
     error: "terminal commands are only available in the Terminal app",
   });
-  assert.deepEqual(await invoke("lumo_devtools"), { ok: false, error: "Command lumo_devtools not found" });
+  assert.deepEqual(await invoke("lumo_devtools"), {
+    ok: false,
+    error: "Command lumo_devtools not found",
+  });
 });
 
 test("speech answers with or without an engine, never silently failing", async () => {
@@ -181,7 +196,10 @@ test("speech answers with or without an engine, never silently failing", async (
 // window shows the offline page in place of the webview's own error page.
 test("a failed navigation of the main window shows the offline page", async () => {
   await driver.executeScript("location.href = 'https://kelmo-offline-check.invalid/'");
-  await driver.wait(async () => (await driver.executeScript("return document.title")) === "File Manager", 20000);
+  await driver.wait(
+    async () => (await driver.executeScript("return document.title")) === "File Manager",
+    20000,
+  );
   const seen = await driver.executeScript(
     `return { heading: document.querySelector("h1").textContent,
               caption: document.querySelector("small").textContent,
@@ -191,7 +209,10 @@ test("a failed navigation of the main window shows the offline page", async () =
   );
   assert.equal(seen.heading, "File Manager");
   assert.match(seen.caption, /^\u06a9\u062f\u0650 \u062e\u0637\u0627 \u00b7 error -?\d+$/);
-  assert.equal(seen.retry, "\u062f\u0648\u0628\u0627\u0631\u0647 \u0628\u06a9\u0648\u0634 \u00b7 Retry");
+  assert.equal(
+    seen.retry,
+    "\u062f\u0648\u0628\u0627\u0631\u0647 \u0628\u06a9\u0648\u0634 \u00b7 Retry",
+  );
   assert.equal(seen.lang, "fa");
   assert.equal(seen.dir, "rtl");
   // The retry goes back to the start address, exactly as it was given.

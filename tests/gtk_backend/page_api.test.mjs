@@ -47,11 +47,14 @@ function parse(text) {
 // Objects made in the page's realm, as plain objects of this one.
 const plain = (value) => JSON.parse(JSON.stringify(value));
 
-const okFor = (value) => (text) => Promise.resolve(JSON.stringify({ id: parse(text).id, ok: value }));
+const okFor = (value) => (text) =>
+  Promise.resolve(JSON.stringify({ id: parse(text).id, ok: value }));
 
 test("a call carries its frame, command and arguments, and resolves with the answer", async () => {
   const { window, sent } = page(okFor({ fine: true }));
-  assert.deepEqual(plain(await window.__SHELL_IPC__.invoke("fm_list", { path: "/tmp" })), { fine: true });
+  assert.deepEqual(plain(await window.__SHELL_IPC__.invoke("fm_list", { path: "/tmp" })), {
+    fine: true,
+  });
   assert.deepEqual(plain(await window.__SHELL__.core.invoke("fm_list")), { fine: true });
   assert.deepEqual(parse(sent[0]), {
     href: "app://localhost/index.html",
@@ -73,12 +76,16 @@ test("calls made before the bridge runs wait for it", async () => {
 
 test("answers find their calls by id, and errors reject with their text", async () => {
   const pending = [];
-  const { window } = page((text) => new Promise((resolve) => pending.push({ call: parse(text), resolve })));
+  const { window } = page(
+    (text) => new Promise((resolve) => pending.push({ call: parse(text), resolve })),
+  );
   const first = window.__SHELL_IPC__.invoke("one", {});
   const second = window.__SHELL_IPC__.invoke("two", {});
   await new Promise((r) => setTimeout(r, 0));
   assert.equal(pending.length, 2);
-  pending[1].resolve(JSON.stringify({ id: pending[1].call.id, err: "Command two not allowed by ACL" }));
+  pending[1].resolve(
+    JSON.stringify({ id: pending[1].call.id, err: "Command two not allowed by ACL" }),
+  );
   pending[0].resolve(JSON.stringify({ id: pending[0].call.id, ok: "first" }));
   assert.equal(await first, "first");
   await assert.rejects(second, (error) => error === "Command two not allowed by ACL");
@@ -94,17 +101,23 @@ test("a call the shell cannot take is rejected, never left waiting", async () =>
 test("events reach their listeners until they stop listening", async () => {
   const { window, sent } = page((text) => {
     const call = parse(text);
-    return Promise.resolve(JSON.stringify({ id: call.id, ok: call.cmd === "plugin:event|listen" ? 5 : null }));
+    return Promise.resolve(
+      JSON.stringify({ id: call.id, ok: call.cmd === "plugin:event|listen" ? 5 : null }),
+    );
   });
   const seen = [];
   const stop = await window.__SHELL__.event.listen("ping", (message) => seen.push(message));
   const deliver = (payload) =>
     window.document.dispatchEvent(
-      new window.CustomEvent("__shell:event", { detail: JSON.stringify({ event: "ping", payload }) }),
+      new window.CustomEvent("__shell:event", {
+        detail: JSON.stringify({ event: "ping", payload }),
+      }),
     );
   deliver({ n: 1 });
   window.document.dispatchEvent(
-    new window.CustomEvent("__shell:event", { detail: JSON.stringify({ event: "other", payload: 0 }) }),
+    new window.CustomEvent("__shell:event", {
+      detail: JSON.stringify({ event: "other", payload: 0 }),
+    }),
   );
   await stop();
   deliver({ n: 2 });
@@ -119,7 +132,9 @@ test("events reach their listeners until they stop listening", async () => {
 test("page scripts cannot replace the page objects or what they rely on", async () => {
   const { window } = page(okFor("still"));
   const ipc = window.__SHELL_IPC__;
-  window.eval("window.__SHELL_IPC__ = null; JSON.stringify = () => 'forged'; JSON.parse = () => ({});");
+  window.eval(
+    "window.__SHELL_IPC__ = null; JSON.stringify = () => 'forged'; JSON.parse = () => ({});",
+  );
   assert.equal(window.__SHELL_IPC__, ipc);
   assert.equal(await window.__SHELL_IPC__.invoke("x", { a: 1 }), "still");
   window.eval(pageApi);

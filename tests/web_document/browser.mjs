@@ -47,11 +47,15 @@ export function servePages({ fontFile, generatedDir, shellStub }) {
     if (native && name.endsWith(".html")) {
       body = body.toString("utf8").replace("<head>", `<head>\n<script>${shellStub}</script>`);
     }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
+    response.writeHead(200, {
+      "Content-Type": types[path.extname(file)] ?? "application/octet-stream",
+    });
     response.end(body);
   });
   return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}` }));
+    server.listen(0, "127.0.0.1", () =>
+      resolve({ server, origin: `http://127.0.0.1:${server.address().port}` }),
+    );
   });
 }
 
@@ -71,6 +75,9 @@ export async function setViewportWidth(driver, width, height = 800) {
     const inner = await driver.executeScript("return window.innerWidth");
     if (inner === width) return;
     const rect = await driver.manage().window().getRect();
-    await driver.manage().window().setRect({ width: rect.width + (width - inner), height });
+    await driver
+      .manage()
+      .window()
+      .setRect({ width: rect.width + (width - inner), height });
   }
 }

@@ -31,16 +31,25 @@ after(() => pages && pages.server.close());
 
 async function open(driver, address) {
   await driver.get(pages.origin + address);
-  await driver.wait(async () => (await driver.executeScript("return document.readyState")) === "complete", 10000);
+  await driver.wait(
+    async () => (await driver.executeScript("return document.readyState")) === "complete",
+    10000,
+  );
 }
 
 const style = (driver, selector, property) =>
   driver.executeScript(
     "var el = document.querySelector(arguments[0]); return el ? getComputedStyle(el)[arguments[1]] : null;",
-    selector, property);
+    selector,
+    property,
+  );
 
 const waitForList = (driver) =>
-  driver.wait(async () => (await driver.executeScript("return document.querySelectorAll('#list .row').length")) === 2, 10000);
+  driver.wait(
+    async () =>
+      (await driver.executeScript("return document.querySelectorAll('#list .row').length")) === 2,
+    10000,
+  );
 
 describe("light system colour scheme", { skip }, () => {
   let browser;
@@ -58,7 +67,10 @@ describe("light system colour scheme", { skip }, () => {
     assert.equal(await style(driver, "body", "overflowY"), "auto");
     assert.equal(await style(driver, "#landing .get", "backgroundColor"), "rgb(0, 95, 184)");
     // The card fits a window of ordinary height without a scroll bar.
-    assert.equal(await driver.executeScript("return document.documentElement.scrollHeight <= innerHeight"), true);
+    assert.equal(
+      await driver.executeScript("return document.documentElement.scrollHeight <= innerHeight"),
+      true,
+    );
   });
 
   test("in the desktop shell the file manager shows in the light palette", async () => {
@@ -70,7 +82,10 @@ describe("light system colour scheme", { skip }, () => {
     assert.equal(await style(driver, "body", "backgroundColor"), "rgb(243, 243, 243)");
     assert.equal(await style(driver, ".side", "width"), "230px");
     assert.equal(await style(driver, ".row", "height"), "32px");
-    assert.equal(await style(driver, "#app", "height"), await driver.executeScript("return innerHeight + 'px'"));
+    assert.equal(
+      await style(driver, "#app", "height"),
+      await driver.executeScript("return innerHeight + 'px'"),
+    );
   });
 
   test("the style sheet styles what the page script draws", async () => {
@@ -137,11 +152,15 @@ describe("light system colour scheme", { skip }, () => {
     await driver.sleep(700);
     assert.equal(await style(driver, "#wrap", "opacity"), "1");
     const fontLoaded = await driver.executeAsyncScript(
-      "var done = arguments[0]; document.fonts.ready.then(function () { done(document.fonts.check('34px Vazirmatn')); });");
+      "var done = arguments[0]; document.fonts.ready.then(function () { done(document.fonts.check('34px Vazirmatn')); });",
+    );
     assert.equal(fontLoaded, true);
     assert.equal(await style(driver, "#bar i", "animationIterationCount"), "infinite");
     assert.equal(await style(driver, "#mark", "width"), "112px");
-    assert.equal(await driver.executeScript("return document.getElementById('mark').naturalWidth"), 256);
+    assert.equal(
+      await driver.executeScript("return document.getElementById('mark').naturalWidth"),
+      256,
+    );
   });
 });
 
@@ -156,7 +175,10 @@ describe("dark system colour scheme", { skip }, () => {
     const { driver } = browser;
     await open(driver, "/native/index.html");
     await waitForList(driver);
-    assert.equal(await driver.executeScript("return matchMedia('(prefers-color-scheme: dark)').matches"), true);
+    assert.equal(
+      await driver.executeScript("return matchMedia('(prefers-color-scheme: dark)').matches"),
+      true,
+    );
     assert.equal(await style(driver, "body", "backgroundColor"), "rgb(31, 31, 31)");
     assert.equal(await style(driver, ".main", "backgroundColor"), "rgb(39, 39, 39)");
   });

@@ -4,8 +4,19 @@ import { JSDOM } from "jsdom";
 import { assetText } from "./pages.mjs";
 
 const commands = [
-  "fm_roots", "fm_list", "fm_copy", "fm_move", "fm_rename", "fm_mkdir", "fm_new_file",
-  "fm_trash", "fm_props", "fm_preview", "fm_search", "fm_open", "fm_share",
+  "fm_roots",
+  "fm_list",
+  "fm_copy",
+  "fm_move",
+  "fm_rename",
+  "fm_mkdir",
+  "fm_new_file",
+  "fm_trash",
+  "fm_props",
+  "fm_preview",
+  "fm_search",
+  "fm_open",
+  "fm_share",
 ];
 
 // Runs the shim in a window whose Capacitor plugin answers every command
@@ -15,10 +26,12 @@ function shimOver(overrides = {}) {
   const calls = [];
   const plugin = {};
   for (const name of commands) {
-    plugin[name] = overrides[name] ?? (async (args) => {
-      calls.push([name, args]);
-      return { answered: name, args };
-    });
+    plugin[name] =
+      overrides[name] ??
+      (async (args) => {
+        calls.push([name, args]);
+        return { answered: name, args };
+      });
   }
   dom.window.Capacitor = { Plugins: { FileManager: plugin } };
   dom.window.eval(assetText("capacitor-bridge.js"));
@@ -31,7 +44,10 @@ test("the shim maps each of the thirteen commands to the plugin method of its na
     const args = { path: "/x/" + name };
     assert.deepEqual(await ipc.invoke(name, args), { answered: name, args });
   }
-  assert.deepEqual(calls.map(([name]) => name), commands);
+  assert.deepEqual(
+    calls.map(([name]) => name),
+    commands,
+  );
 });
 
 test("the shim rejects any other command by name", async () => {
@@ -47,11 +63,20 @@ const isError = (e) => Object.prototype.toString.call(e) === "[object Error]";
 
 test("the shim rejects a plugin failure with its message, or its text", async () => {
   const { ipc } = shimOver({
-    fm_open: async () => { throw { message: "no app for this file" }; },
-    fm_trash: async () => { throw "busy"; },
-    fm_list: () => { throw new Error("thrown at once"); },
+    fm_open: async () => {
+      throw { message: "no app for this file" };
+    },
+    fm_trash: async () => {
+      throw "busy";
+    },
+    fm_list: () => {
+      throw new Error("thrown at once");
+    },
   });
-  await assert.rejects(ipc.invoke("fm_open", {}), (e) => isError(e) && e.message === "no app for this file");
+  await assert.rejects(
+    ipc.invoke("fm_open", {}),
+    (e) => isError(e) && e.message === "no app for this file",
+  );
   await assert.rejects(ipc.invoke("fm_trash", {}), (e) => isError(e) && e.message === "busy");
   await assert.rejects(ipc.invoke("fm_list", {}), (e) => e.message === "thrown at once");
 });

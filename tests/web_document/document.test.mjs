@@ -36,7 +36,9 @@ test("inside the desktop shell the landing card never shows, even before app.js 
 
 test("the face is chosen before the style sheet and every other script", async () => {
   const { window } = await openPage("index.html");
-  const head = [...window.document.head.children].map((el) => el.tagName + (el.src ? ":" + el.getAttribute("src") : ""));
+  const head = [...window.document.head.children].map(
+    (el) => el.tagName + (el.src ? ":" + el.getAttribute("src") : ""),
+  );
   const inline = head.indexOf("SCRIPT");
   assert.ok(inline >= 0 && inline < head.indexOf("LINK"));
   const body = [...window.document.body.children];
@@ -57,7 +59,10 @@ test("document head and root", async () => {
   const root = doc.documentElement;
   assert.deepEqual([root.lang, root.dir, root.dataset.panel], ["fa", "rtl", "file-manager"]);
   assert.equal(doc.characterSet, "UTF-8");
-  assert.equal(doc.querySelector('meta[name="viewport"]').content, "width=device-width,initial-scale=1");
+  assert.equal(
+    doc.querySelector('meta[name="viewport"]').content,
+    "width=device-width,initial-scale=1",
+  );
   assert.equal(doc.querySelector('meta[name="kelmo-version"]').content, "1.0.0.1");
   assert.equal(doc.title, "virirovoruz — کلمو");
   assert.equal(doc.querySelector('link[rel="stylesheet"]').getAttribute("href"), "style.css");
@@ -68,7 +73,10 @@ test("landing card", async () => {
   const landing = window.document.getElementById("landing");
   assert.equal(landing.tagName, "MAIN");
   const img = landing.querySelector("img");
-  assert.deepEqual([img.getAttribute("src"), img.width, img.height, img.alt], ["icon.svg", 128, 128, ""]);
+  assert.deepEqual(
+    [img.getAttribute("src"), img.width, img.height, img.alt],
+    ["icon.svg", 128, 128, ""],
+  );
   assert.equal(landing.querySelector("h1").textContent, "virirovoruz");
   assert.equal(
     landing.querySelector("p").textContent,
@@ -84,7 +92,12 @@ test("application skeleton: every element the script finds by id", async () => {
   const doc = window.document;
   const el = (id) => doc.getElementById(id);
   assert.ok(el("app").hidden);
-  const nav = [["back", "back"], ["fwd", "forward"], ["up", "up"], ["reload", "refresh"]];
+  const nav = [
+    ["back", "back"],
+    ["fwd", "forward"],
+    ["up", "up"],
+    ["reload", "refresh"],
+  ];
   for (const [id, key] of nav) {
     assert.equal(el(id).className, "ib", id);
     assert.equal(el(id).type, "button", id);
@@ -94,13 +107,19 @@ test("application skeleton: every element the script finds by id", async () => {
   }
   assert.equal(el("crumbs").className, "crumbs");
   const q = el("q");
-  assert.deepEqual([q.type, q.getAttribute("autocomplete"), q.getAttribute("spellcheck")], ["search", "off", "false"]);
+  assert.deepEqual(
+    [q.type, q.getAttribute("autocomplete"), q.getAttribute("spellcheck")],
+    ["search", "off", "false"],
+  );
   assert.equal(q.closest("label").className, "search");
   assert.ok(q.closest("label").querySelector("svg.i"));
   assert.equal(el("cmdbar").className, "cmdbar");
   const body = el("main").parentElement;
   assert.equal(body.className, "body");
-  assert.deepEqual([...body.children].map((c) => c.id), ["side", "main", "preview"]);
+  assert.deepEqual(
+    [...body.children].map((c) => c.id),
+    ["side", "main", "preview"],
+  );
   assert.equal(el("main").tabIndex, 0);
   assert.equal(el("list").parentElement, el("main"));
   assert.ok(el("preview").hidden);
@@ -122,7 +141,8 @@ test("application skeleton: every element the script finds by id", async () => {
 
 test("right to left, the back and forward icons are mirrored, up and reload are not", async () => {
   const { window } = await openPage("index.html", { globals: shell() });
-  const transform = (id) => window.getComputedStyle(window.document.querySelector(`#${id} .i`)).transform;
+  const transform = (id) =>
+    window.getComputedStyle(window.document.querySelector(`#${id} .i`)).transform;
   assert.equal(transform("back"), "scaleX(-1)");
   assert.equal(transform("fwd"), "scaleX(-1)");
   assert.notEqual(transform("up"), "scaleX(-1)");
@@ -134,7 +154,8 @@ test("right to left, the back and forward icons are mirrored, up and reload are 
 test("the hidden attribute keeps preview, menu, dialog layer and toast hidden", async () => {
   const { window } = await openPage("index.html", { globals: shell() });
   window.document.getElementById("app").hidden = false;
-  for (const id of ["preview", "menu", "scrim", "toast"]) assert.equal(display(window, id), "none", id);
+  for (const id of ["preview", "menu", "scrim", "toast"])
+    assert.equal(display(window, id), "none", id);
   window.document.getElementById("scrim").hidden = false;
   assert.equal(display(window, "scrim"), "flex");
 });
@@ -161,7 +182,10 @@ test("style sheet: light and dark value of every palette colour", () => {
   for (const [name, [light, dark]] of Object.entries(palettes)) {
     assert.ok(css.includes(`${name}: light-dark(${light}, ${dark});`), name);
   }
-  assert.match(css, /--shadow: 0 8px 32px light-dark\(rgba\(0, 0, 0, \.14\), rgba\(0, 0, 0, \.5\)\),\s+0 2px 6px light-dark\(rgba\(0, 0, 0, \.08\), transparent\);/);
+  assert.match(
+    css,
+    /--shadow: 0 8px 32px light-dark\(rgba\(0, 0, 0, \.14\), rgba\(0, 0, 0, \.5\)\),\s+0 2px 6px light-dark\(rgba\(0, 0, 0, \.08\), transparent\);/,
+  );
 });
 
 test("style sheet: the root pins a theme with data-theme, else the system chooses", async () => {
@@ -194,10 +218,14 @@ function drawnClasses(source) {
     for (const [, , inner] of literal.matchAll(quoted)) names.add(inner);
     for (const word of literal.replace(/\$\{[^}]*\}/g, " ").split(/\s+/)) if (word) names.add(word);
   }
-  for (const [, , name] of source.matchAll(/classList\.(?:add|remove|toggle)\((['"])([a-z0-9-]+)\1/g)) names.add(name);
+  for (const [, , name] of source.matchAll(
+    /classList\.(?:add|remove|toggle)\((['"])([a-z0-9-]+)\1/g,
+  ))
+    names.add(name);
   for (const [, , name] of source.matchAll(/className = (['"])([a-z0-9-]+)\1/g)) names.add(name);
   // Lists of classes built up and joined into an attribute.
-  for (const [, , name] of source.matchAll(/classes(?:\.push\(| = \[)(['"])([a-z0-9-]+)\1/g)) names.add(name);
+  for (const [, , name] of source.matchAll(/classes(?:\.push\(| = \[)(['"])([a-z0-9-]+)\1/g))
+    names.add(name);
   return names;
 }
 
@@ -220,12 +248,19 @@ test("style sheet and page script speak the same class names", () => {
   const css = assetText("style.css")
     .replace(/\/\*[\s\S]*?\*\//g, "")
     .replace(/url\([^)]*\)|"[^"]*"/g, "");
-  const styled = new Set([...css.matchAll(/\.([a-z][a-z0-9-]*)/g)].map((m) => m[1]).filter((n) => !/^\d/.test(n)));
-  const drawn = new Set([...drawnClasses(pageScriptText()), ...drawnClasses(assetText("index.html"))]);
+  const styled = new Set(
+    [...css.matchAll(/\.([a-z][a-z0-9-]*)/g)].map((m) => m[1]).filter((n) => !/^\d/.test(n)),
+  );
+  const drawn = new Set([
+    ...drawnClasses(pageScriptText()),
+    ...drawnClasses(assetText("index.html")),
+  ]);
   // The faces come from the head script; the rows' box and slice are laid
   // out by the script itself.
   for (const name of ["native", "web"]) drawn.add(name);
-  const unstyled = [...drawn].filter((name) => !styled.has(name) && !["rows", "slice"].includes(name));
+  const unstyled = [...drawn].filter(
+    (name) => !styled.has(name) && !["rows", "slice"].includes(name),
+  );
   const unused = [...styled].filter((name) => !drawn.has(name));
   assert.deepEqual({ unstyled, unused }, { unstyled: [], unused: [] });
 });

@@ -7,7 +7,10 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import path from "node:path";
 import { JSDOM, ResourceLoader, VirtualConsole } from "jsdom";
 
-export const assetsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/assets");
+export const assetsDir = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../web/assets",
+);
 
 export function assetText(name) {
   return readFileSync(path.join(assetsDir, name), "utf8");
@@ -43,7 +46,10 @@ export function openPage(name, { globals = {}, language } = {}) {
     beforeParse(window) {
       Object.assign(window, globals);
       if (language !== undefined) {
-        Object.defineProperty(window.navigator, "language", { value: language, configurable: true });
+        Object.defineProperty(window.navigator, "language", {
+          value: language,
+          configurable: true,
+        });
       }
     },
   });

@@ -23,7 +23,9 @@ const sources = [
   ...sourcesUnder("src", /\.(cpp|hpp)$/),
   ...sourcesUnder("framework", /\.(cpp|hpp|js)$/),
 ];
-const text = Object.fromEntries(sources.map((file) => [file, fs.readFileSync(path.join(root, file), "utf8")]));
+const text = Object.fromEntries(
+  sources.map((file) => [file, fs.readFileSync(path.join(root, file), "utf8")]),
+);
 
 const APP = "web/app/texts.js";
 const INDEX = "web/assets/index.html";
@@ -56,7 +58,8 @@ for (const [word, files] of WORDS) {
   test(`${word.replaceAll(ZWNJ, "+")} is spelled with its non-joiner`, () => {
     for (const file of files) assert.ok(text[file].includes(word), `${file} lacks ${word}`);
     const joined = word.replaceAll(ZWNJ, "");
-    for (const file of sources) assert.ok(!text[file].includes(joined), `${file} spells ${joined} without it`);
+    for (const file of sources)
+      assert.ok(!text[file].includes(joined), `${file} spells ${joined} without it`);
   });
 }
 

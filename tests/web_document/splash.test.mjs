@@ -2,8 +2,20 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPage } from "./pages.mjs";
 
-const persian = { lang: "fa", dir: "rtl", title: "virirovoruz", n: "virirovoruz", e: "زیست\u200cبوم کلمو" };
-const english = (lang, dir) => ({ lang, dir, title: "File Manager", n: "File Manager", e: "Kelmo" });
+const persian = {
+  lang: "fa",
+  dir: "rtl",
+  title: "virirovoruz",
+  n: "virirovoruz",
+  e: "زیست\u200cبوم کلمو",
+};
+const english = (lang, dir) => ({
+  lang,
+  dir,
+  title: "File Manager",
+  n: "File Manager",
+  e: "Kelmo",
+});
 
 const cases = [
   { klLang: "fa", expect: persian },
@@ -25,7 +37,10 @@ const cases = [
 for (const c of cases) {
   test(`splash language: __KL_LANG ${JSON.stringify(c.klLang)}, browser ${JSON.stringify(c.navigator)}`, async () => {
     const globals = c.klLang === undefined ? {} : { __KL_LANG: c.klLang };
-    const { window, errors } = await openPage("splash.html", { globals, language: c.navigator ?? "" });
+    const { window, errors } = await openPage("splash.html", {
+      globals,
+      language: c.navigator ?? "",
+    });
     const doc = window.document;
     assert.deepEqual(
       {
@@ -45,18 +60,29 @@ test("splash layout: the mark, heading and subline in wrap, then the bar with it
   const { window } = await openPage("splash.html", { globals: { __KL_LANG: "fa" } });
   const doc = window.document;
   const blocks = [...doc.body.children].filter((el) => el.tagName !== "SCRIPT");
-  assert.deepEqual(blocks.map((el) => el.id), ["wrap", "bar"]);
+  assert.deepEqual(
+    blocks.map((el) => el.id),
+    ["wrap", "bar"],
+  );
   const wrap = doc.getElementById("wrap");
-  assert.deepEqual([...wrap.children].map((el) => `${el.tagName}#${el.id}`), ["IMG#mark", "H1#n", "SMALL#e"]);
+  assert.deepEqual(
+    [...wrap.children].map((el) => `${el.tagName}#${el.id}`),
+    ["IMG#mark", "H1#n", "SMALL#e"],
+  );
   assert.equal(doc.getElementById("mark").getAttribute("src"), "icon.png");
   assert.equal(doc.getElementById("mark").getAttribute("alt"), "");
-  assert.deepEqual([...doc.getElementById("bar").children].map((el) => el.tagName), ["I"]);
+  assert.deepEqual(
+    [...doc.getElementById("bar").children].map((el) => el.tagName),
+    ["I"],
+  );
 });
 
 test("splash loads only icon.png and vazirmatn.woff2", async () => {
   const { window } = await openPage("splash.html");
   const doc = window.document;
-  const addresses = [...doc.querySelectorAll("[src], [href]")].map((el) => el.getAttribute("src") ?? el.getAttribute("href"));
+  const addresses = [...doc.querySelectorAll("[src], [href]")].map(
+    (el) => el.getAttribute("src") ?? el.getAttribute("href"),
+  );
   const css = [...doc.querySelectorAll("style")].map((el) => el.textContent).join("\n");
   const urls = [...css.matchAll(/url\(["']?([^"')]+)/g)].map((m) => m[1]);
   assert.deepEqual([...addresses, ...urls].sort(), ["icon.png", "vazirmatn.woff2"]);
@@ -98,6 +124,12 @@ test("splash animations: fade in over 0.6 s after 0.05 s, runner loops every 1.1
   assert.equal(rule("#wrap").style.getPropertyValue("animation"), "in .6s ease-out .05s forwards");
   assert.equal(rule("#bar i").style.getPropertyValue("animation"), "run 1.1s ease-in-out infinite");
   const keyframes = (name) => rules.find((r) => r.name === name);
-  assert.deepEqual([...keyframes("in").cssRules].map((k) => k.style.opacity), ["0", "1"]);
-  assert.deepEqual([...keyframes("run").cssRules].map((k) => k.style.left), ["-40%", "100%"]);
+  assert.deepEqual(
+    [...keyframes("in").cssRules].map((k) => k.style.opacity),
+    ["0", "1"],
+  );
+  assert.deepEqual(
+    [...keyframes("run").cssRules].map((k) => k.style.left),
+    ["-40%", "100%"],
+  );
 });

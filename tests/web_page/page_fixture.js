@@ -1,17 +1,17 @@
 // A File Manager page in jsdom, driven by a fake `invoke` and a manual clock.
 // The document is the real web/assets/index.html when it is there (its
 // scripts are not run), else a copy of its skeleton of element ids.
-'use strict';
+"use strict";
 
-const fs = require('node:fs');
-const path = require('node:path');
-const { JSDOM } = require('jsdom');
-const { createFileManager } = require('../../web/app/page.js');
+const fs = require("node:fs");
+const path = require("node:path");
+const { JSDOM } = require("jsdom");
+const { createFileManager } = require("../../web/app/page.js");
 
-const INDEX_HTML = path.join(__dirname, '../../web/assets/index.html');
+const INDEX_HTML = path.join(__dirname, "../../web/assets/index.html");
 
 function documentHtml() {
-  return fs.readFileSync(INDEX_HTML, 'utf8');
+  return fs.readFileSync(INDEX_HTML, "utf8");
 }
 
 // Timers that run only when the test moves the clock on.
@@ -31,7 +31,9 @@ function manualClock() {
     advance(ms) {
       const until = now + ms;
       for (;;) {
-        const due = [...timers.entries()].filter(([, t]) => t.at <= until).sort((a, b) => a[1].at - b[1].at)[0];
+        const due = [...timers.entries()]
+          .filter(([, t]) => t.at <= until)
+          .sort((a, b) => a[1].at - b[1].at)[0];
         if (!due) break;
         timers.delete(due[0]);
         now = due[1].at;
@@ -49,13 +51,13 @@ async function settle() {
 }
 
 function entry(p, extra = {}) {
-  const name = p.split('/').filter(Boolean).pop() || p;
-  const dot = name.lastIndexOf('.');
+  const name = p.split("/").filter(Boolean).pop() || p;
+  const dot = name.lastIndexOf(".");
   return {
     created: 1600000000,
     dir: false,
-    ext: dot > 0 ? name.slice(dot + 1).toLowerCase() : '',
-    hidden: name.startsWith('.'),
+    ext: dot > 0 ? name.slice(dot + 1).toLowerCase() : "",
+    hidden: name.startsWith("."),
     link: false,
     modified: 1700000000,
     name,
@@ -66,29 +68,40 @@ function entry(p, extra = {}) {
   };
 }
 
-const folder = (p, extra = {}) => entry(p, { dir: true, size: 0, ext: '', ...extra });
+const folder = (p, extra = {}) => entry(p, { dir: true, size: 0, ext: "", ...extra });
 
 // A fake file system answering fm_list from a map of folder -> entries.
 function listingHandler(tree) {
   return ({ path: p }) => {
     if (!(p in tree)) throw `No such file or directory (os error 2)`;
-    const parent = p === '/' ? null : p.replace(/\/[^/]+\/?$/, '') || '/';
+    const parent = p === "/" ? null : p.replace(/\/[^/]+\/?$/, "") || "/";
     return { path: p, parent, entries: tree[p] };
   };
 }
 
 // handlers: command -> function(args) answering a value, a promise, or
 // throwing the error text.
-function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', start = true } = {}) {
-  const dom = new JSDOM(documentHtml(), { url: 'https://localhost/', pretendToBeVisual: true });
+function makePage({
+  handlers = {},
+  tree = null,
+  storage = {},
+  bootLang = "en",
+  start = true,
+} = {}) {
+  const dom = new JSDOM(documentHtml(), { url: "https://localhost/", pretendToBeVisual: true });
   const win = dom.window;
-  for (const [k, v] of Object.entries(storage)) win.localStorage.setItem(`kl.fm.${k}`, JSON.stringify(v));
+  for (const [k, v] of Object.entries(storage))
+    win.localStorage.setItem(`kl.fm.${k}`, JSON.stringify(v));
   if (bootLang) win.__KL_BOOT_LANG = bootLang;
   const calls = [];
   const all = {
-    fm_roots: () => ({ places: [{ id: 'home', path: '/home/kim' }], drives: [{ name: '/', path: '/' }], sep: '/' }),
+    fm_roots: () => ({
+      places: [{ id: "home", path: "/home/kim" }],
+      drives: [{ name: "/", path: "/" }],
+      sep: "/",
+    }),
     kelmo_app_ready: () => null,
-    fm_preview: () => ({ kind: 'binary' }),
+    fm_preview: () => ({ kind: "binary" }),
     ...(tree ? { fm_list: listingHandler(tree) } : {}),
     ...handlers,
   };
@@ -103,9 +116,14 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
     }
   };
   // jsdom has no layout, so the list area's scroll offset is kept by hand.
-  const main = win.document.getElementById('main');
+  const main = win.document.getElementById("main");
   let scrollTop = 0;
-  Object.defineProperty(main, 'scrollTop', { get: () => scrollTop, set: (v) => { scrollTop = Math.max(0, v); } });
+  Object.defineProperty(main, "scrollTop", {
+    get: () => scrollTop,
+    set: (v) => {
+      scrollTop = Math.max(0, v);
+    },
+  });
   const clock = manualClock();
   const page = createFileManager(win, invoke, clock);
   const doc = win.document;
@@ -120,29 +138,34 @@ function makePage({ handlers = {}, tree = null, storage = {}, bootLang = 'en', s
     calls,
     clock,
     sent: (command) => calls.filter((c) => c.command === command),
-    rows: () => [...doc.querySelectorAll('#list .row')],
-    rowNames: () => [...doc.querySelectorAll('#list .row b')].map((b) => b.textContent),
-    toast: () => ($('#toast').hidden ? null : $('#toast').textContent),
-    status: () => $('#status').textContent,
+    rows: () => [...doc.querySelectorAll("#list .row")],
+    rowNames: () => [...doc.querySelectorAll("#list .row b")].map((b) => b.textContent),
+    toast: () => ($("#toast").hidden ? null : $("#toast").textContent),
+    status: () => $("#status").textContent,
     key(key, init = {}) {
       const target = init.target || doc.activeElement || doc.body;
-      const ev = new win.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init });
+      const ev = new win.KeyboardEvent("keydown", {
+        key,
+        bubbles: true,
+        cancelable: true,
+        ...init,
+      });
       target.dispatchEvent(ev);
       return ev;
     },
     click(el, init = {}) {
-      el.dispatchEvent(new win.MouseEvent('click', { bubbles: true, cancelable: true, ...init }));
+      el.dispatchEvent(new win.MouseEvent("click", { bubbles: true, cancelable: true, ...init }));
     },
     clickRow(name, init = {}) {
-      const row = helpers.rows().find((r) => r.querySelector('b').textContent === name);
+      const row = helpers.rows().find((r) => r.querySelector("b").textContent === name);
       if (!row) throw new Error(`no row ${name}`);
       helpers.click(row, init);
       return row;
     },
     typeSearch(text) {
-      const q = $('#q');
+      const q = $("#q");
       q.value = text;
-      q.dispatchEvent(new win.Event('input', { bubbles: true }));
+      q.dispatchEvent(new win.Event("input", { bubbles: true }));
     },
     cmd: (name) => $(`#cmdbar button[data-cmd="${name}"]`),
     settle,

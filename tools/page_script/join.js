@@ -5,26 +5,26 @@
 // their contents alone, and with it the script hash the packer computes.
 //
 //   node tools/page_script/join.js OUTPUT FOLDER ENTRY
-'use strict';
+"use strict";
 
-const fs = require('node:fs');
-const path = require('node:path');
+const fs = require("node:fs");
+const path = require("node:path");
 
 function joinPageScript(folder, entry) {
   const names = fs
     .readdirSync(folder)
-    .filter((name) => name.endsWith('.js'))
+    .filter((name) => name.endsWith(".js"))
     .sort();
   if (!names.includes(entry)) throw new Error(`${folder} holds no ${entry}`);
   const modules = names.map((name) => {
-    const source = fs.readFileSync(path.join(folder, name), 'utf8');
+    const source = fs.readFileSync(path.join(folder, name), "utf8");
     return `${JSON.stringify(name)}: function (module, exports, require) {\n${source}},\n`;
   });
   return `// The File Manager page script, joined at build time from its modules.
 'use strict';
 (() => {
 const modules = {
-${modules.join('')}};
+${modules.join("")}};
 const loaded = {};
 const require = (name) => {
   const key = name.replace(/^\\.\\//, '');

@@ -1,5 +1,5 @@
 // Facts about elements and events that several parts of the page ask.
-'use strict';
+"use strict";
 
 const isTextField = (el) => !!el && /^(INPUT|SELECT|TEXTAREA)$/.test(el.tagName);
 

@@ -1,8 +1,8 @@
 // Drag and drop inside the list: the selection onto a folder, moved, or
 // copied with Ctrl.
-'use strict';
+"use strict";
 
-const { ctrlOf } = require('./dom.js');
+const { ctrlOf } = require("./dom.js");
 
 function dragdrop(page) {
   const { st } = page;
@@ -15,16 +15,16 @@ function dragdrop(page) {
     if (!st.sel.has(st.shown[index].path)) page.clickRow(index, {});
     dragPaths = [...st.sel];
     if (e.dataTransfer) {
-      e.dataTransfer.effectAllowed = 'copyMove';
-      e.dataTransfer.setData('text/plain', dragPaths.join('\n'));
+      e.dataTransfer.effectAllowed = "copyMove";
+      e.dataTransfer.setData("text/plain", dragPaths.join("\n"));
     }
   }
 
   function markDropRow(row) {
     if (dropRow === row) return;
-    if (dropRow) dropRow.classList.remove('drop');
+    if (dropRow) dropRow.classList.remove("drop");
     dropRow = row;
-    if (row) row.classList.add('drop');
+    if (row) row.classList.add("drop");
   }
 
   // Only the page's own drag onto a folder that is not itself dragged.
@@ -42,8 +42,8 @@ function dragdrop(page) {
       return;
     }
     e.preventDefault();
-    if (e.dataTransfer) e.dataTransfer.dropEffect = ctrlOf(e) ? 'copy' : 'move';
-    markDropRow(e.target.closest('.row'));
+    if (e.dataTransfer) e.dataTransfer.dropEffect = ctrlOf(e) ? "copy" : "move";
+    markDropRow(e.target.closest(".row"));
   }
 
   function onDragLeave(e) {
@@ -57,8 +57,8 @@ function dragdrop(page) {
     e.preventDefault();
     const sources = dragPaths;
     dragPaths = null;
-    if (ctrlOf(e)) page.change('fm_copy', { sources, dest: entry.path }, 'pasted');
-    else page.change('fm_move', { sources, dest: entry.path }, 'moved');
+    if (ctrlOf(e)) page.change("fm_copy", { sources, dest: entry.path }, "pasted");
+    else page.change("fm_move", { sources, dest: entry.path }, "moved");
   }
 
   function onDragEnd() {

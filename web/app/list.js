@@ -6,13 +6,13 @@
 // margin) exist in the document; selection, ranges, keyboard moves,
 // type-ahead and select all work on the page's row model, so they reach
 // every row.
-'use strict';
+"use strict";
 
-const { escapeHtml, isolate } = require('./markup.js');
-const { formatDate, formatSize, typeMarkup } = require('./format.js');
-const { itemIcon } = require('./icons.js');
-const { sortEntries } = require('./sort.js');
-const { ctrlOf } = require('./dom.js');
+const { escapeHtml, isolate } = require("./markup.js");
+const { formatDate, formatSize, typeMarkup } = require("./format.js");
+const { itemIcon } = require("./icons.js");
+const { sortEntries } = require("./sort.js");
+const { ctrlOf } = require("./dom.js");
 
 const ROW_PITCH = 32; // details rows; measured again once the page has layout
 const TILE_MIN = 110;
@@ -22,8 +22,14 @@ const FALLBACK_VIEW_HEIGHT = 800;
 
 function quickFilter(entries, showHidden, query) {
   const q = query.toLowerCase();
-  return entries.filter((entry) =>
-    (showHidden || !entry.hidden) && (!q || String(entry.name ?? '').toLowerCase().includes(q)));
+  return entries.filter(
+    (entry) =>
+      (showHidden || !entry.hidden) &&
+      (!q ||
+        String(entry.name ?? "")
+          .toLowerCase()
+          .includes(q)),
+  );
 }
 
 // Lines (rows, or lines of tiles) to draw for a viewport, with a margin
@@ -34,7 +40,8 @@ function visibleLines(scrollTop, viewHeight, pitch, lines, margin = 8) {
   return { first, last: Math.max(first, last) };
 }
 
-const gridColumns = (width, tileMin, gap) => Math.max(1, Math.floor((width + gap) / (tileMin + gap)));
+const gridColumns = (width, tileMin, gap) =>
+  Math.max(1, Math.floor((width + gap) / (tileMin + gap)));
 
 function list(page) {
   const { win, els, st, t, tm, num } = page;
@@ -46,7 +53,12 @@ function list(page) {
   let sortedFor = null;
   let sorted = [];
   function sortedEntries() {
-    if (!sortedFor || sortedFor.entries !== st.entries || sortedFor.sort !== st.sort || sortedFor.lang !== page.L) {
+    if (
+      !sortedFor ||
+      sortedFor.entries !== st.entries ||
+      sortedFor.sort !== st.sort ||
+      sortedFor.lang !== page.L
+    ) {
       sorted = sortEntries(st.entries, st.sort, page.L);
       sortedFor = { entries: st.entries, sort: st.sort, lang: page.L };
     }
@@ -54,7 +66,15 @@ function list(page) {
   }
 
   // Row geometry of the drawn list; pitches are measured once layout exists.
-  const grid = { rowsEl: null, sliceEl: null, first: 0, last: 0, cols: 1, rowPitch: ROW_PITCH, tilePitch: TILE_PITCH };
+  const grid = {
+    rowsEl: null,
+    sliceEl: null,
+    first: 0,
+    last: 0,
+    cols: 1,
+    rowPitch: ROW_PITCH,
+    tilePitch: TILE_PITCH,
+  };
 
   function showEmptyList(text) {
     grid.rowsEl = null;
@@ -63,24 +83,33 @@ function list(page) {
   }
 
   function headerHtml() {
-    if (st.view !== 'details') return '';
+    if (st.view !== "details") return "";
     const [key, dir] = st.sort;
-    const cols = [['name', 'c-name'], ['modified', 'c-date'], ['type', 'c-type'], ['size', 'c-size']];
-    return `<div class="lhead">${cols.map(([k, cls]) =>
-      `<button type="button" class="col ${cls}" data-key="${k}">${escapeHtml(t(k))}${k === key ? (dir === 1 ? ' ▲' : ' ▼') : ''}</button>`).join('')}</div>`;
+    const cols = [
+      ["name", "c-name"],
+      ["modified", "c-date"],
+      ["type", "c-type"],
+      ["size", "c-size"],
+    ];
+    return `<div class="lhead">${cols
+      .map(
+        ([k, cls]) =>
+          `<button type="button" class="col ${cls}" data-key="${k}">${escapeHtml(t(k))}${k === key ? (dir === 1 ? " ▲" : " ▼") : ""}</button>`,
+      )
+      .join("")}</div>`;
   }
 
   function drawList() {
     const filtering = st.searchQ && !st.searching;
-    st.shown = quickFilter(sortedEntries(), st.showHidden, filtering ? st.searchQ : '');
-    cutPaths = new Set(st.clip && st.clip.op === 'cut' ? st.clip.paths : []);
+    st.shown = quickFilter(sortedEntries(), st.showHidden, filtering ? st.searchQ : "");
+    cutPaths = new Set(st.clip && st.clip.op === "cut" ? st.clip.paths : []);
     if (!st.shown.length) {
-      showEmptyList(t(st.searchQ ? 'noResults' : 'emptyFolder'));
+      showEmptyList(t(st.searchQ ? "noResults" : "emptyFolder"));
     } else {
       // The rows box spans the whole width also where the style sheet lays
       // the list out as a grid of tiles; the slice holds the tiles then.
       els.list.innerHTML = `${headerHtml()}<div class="rows" style="position:relative;grid-column:1/-1"><div class="slice"></div></div>`;
-      grid.rowsEl = els.list.querySelector('.rows');
+      grid.rowsEl = els.list.querySelector(".rows");
       grid.sliceEl = grid.rowsEl.firstChild;
       grid.first = grid.last = 0;
       renderWindow(true);
@@ -89,7 +118,7 @@ function list(page) {
     renderStatus();
   }
 
-  const isIcons = () => st.view === 'icons';
+  const isIcons = () => st.view === "icons";
   const pitch = () => (isIcons() ? grid.tilePitch : grid.rowPitch);
   const lineOf = (index) => (isIcons() ? Math.floor(index / grid.cols) : index);
 
@@ -98,9 +127,10 @@ function list(page) {
   function viewport() {
     const main = els.main;
     const box = main.getBoundingClientRect();
-    const rowsTop = grid.rowsEl && box.height
-      ? grid.rowsEl.getBoundingClientRect().top - box.top + main.scrollTop
-      : 0;
+    const rowsTop =
+      grid.rowsEl && box.height
+        ? grid.rowsEl.getBoundingClientRect().top - box.top + main.scrollTop
+        : 0;
     return { rowsTop, height: main.clientHeight || win.innerHeight || FALLBACK_VIEW_HEIGHT };
   }
 
@@ -120,7 +150,12 @@ function list(page) {
     }
     const lines = Math.ceil(count / grid.cols);
     const view = viewport();
-    const { first, last } = visibleLines(Math.max(0, els.main.scrollTop - view.rowsTop), view.height, pitch(), lines);
+    const { first, last } = visibleLines(
+      Math.max(0, els.main.scrollTop - view.rowsTop),
+      view.height,
+      pitch(),
+      lines,
+    );
     grid.rowsEl.style.height = `${lines * pitch()}px`;
     if (!force && first === grid.first && last === grid.last) return;
     const slice = grid.sliceEl;
@@ -135,13 +170,13 @@ function list(page) {
     const rowsHtml = (a, b) => {
       const html = [];
       for (let i = a; i < b; i++) html.push(rowHtml(st.shown[i], i));
-      return html.join('');
+      return html.join("");
     };
     if (force || to <= oldFrom || from >= oldTo || slice.children.length !== oldTo - oldFrom) {
       if (isIcons()) {
-        slice.style.setProperty('display', 'grid');
-        slice.style.setProperty('grid-template-columns', `repeat(${cols}, minmax(0, 1fr))`);
-        slice.style.setProperty('gap', `${TILE_GAP}px`);
+        slice.style.setProperty("display", "grid");
+        slice.style.setProperty("grid-template-columns", `repeat(${cols}, minmax(0, 1fr))`);
+        slice.style.setProperty("gap", `${TILE_GAP}px`);
       }
       slice.innerHTML = rowsHtml(from, to);
       measurePitch();
@@ -149,8 +184,8 @@ function list(page) {
     }
     for (let i = oldFrom; i < Math.min(from, oldTo); i++) slice.firstElementChild.remove();
     for (let i = Math.max(to, oldFrom); i < oldTo; i++) slice.lastElementChild.remove();
-    if (from < oldFrom) slice.insertAdjacentHTML('afterbegin', rowsHtml(from, oldFrom));
-    if (to > oldTo) slice.insertAdjacentHTML('beforeend', rowsHtml(oldTo, to));
+    if (from < oldFrom) slice.insertAdjacentHTML("afterbegin", rowsHtml(from, oldFrom));
+    if (to > oldTo) slice.insertAdjacentHTML("beforeend", rowsHtml(oldTo, to));
   }
 
   // Row and tile heights come from the style sheet; once the page has
@@ -162,22 +197,24 @@ function list(page) {
     if (kids.length <= step) return;
     const measured = kids[step].offsetTop - kids[0].offsetTop;
     if (!(measured > 0)) return;
-    const key = isIcons() ? 'tilePitch' : 'rowPitch';
+    const key = isIcons() ? "tilePitch" : "rowPitch";
     if (Math.abs(measured - grid[key]) < 0.5) return;
     grid[key] = measured;
     renderWindow(true);
   }
 
   function rowHtml(entry, index) {
-    const classes = ['row'];
-    if (st.sel.has(entry.path)) classes.push('sel');
-    if (entry.hidden) classes.push('hid');
-    if (cutPaths.has(entry.path)) classes.push('cut');
-    return `<div class="${classes.join(' ')}" data-i="${index}" draggable="true" title="${escapeHtml(entry.path)}">`
-      + `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<b>${escapeHtml(entry.name)}</b></span>`
-      + `<span class="c-date">${escapeHtml(formatDate(entry.modified, page.L))}</span>`
-      + `<span class="c-type">${typeMarkup(entry, page.L)}</span>`
-      + `<span class="c-size">${entry.dir ? '' : escapeHtml(formatSize(entry.size, page.L))}</span></div>`;
+    const classes = ["row"];
+    if (st.sel.has(entry.path)) classes.push("sel");
+    if (entry.hidden) classes.push("hid");
+    if (cutPaths.has(entry.path)) classes.push("cut");
+    return (
+      `<div class="${classes.join(" ")}" data-i="${index}" draggable="true" title="${escapeHtml(entry.path)}">` +
+      `<span class="c-name">${itemIcon(entry, isIcons() ? 56 : 20)}<b>${escapeHtml(entry.name)}</b></span>` +
+      `<span class="c-date">${escapeHtml(formatDate(entry.modified, page.L))}</span>` +
+      `<span class="c-type">${typeMarkup(entry, page.L)}</span>` +
+      `<span class="c-size">${entry.dir ? "" : escapeHtml(formatSize(entry.size, page.L))}</span></div>`
+    );
   }
 
   function drawnRows() {
@@ -186,7 +223,7 @@ function list(page) {
 
   function repaintSelection() {
     for (const row of drawnRows()) {
-      row.classList.toggle('sel', st.sel.has(st.shown[Number(row.dataset.i)].path));
+      row.classList.toggle("sel", st.sel.has(st.shown[Number(row.dataset.i)].path));
     }
     page.renderCmdbar();
     renderStatus();
@@ -197,19 +234,22 @@ function list(page) {
     if (!grid.rowsEl) return;
     const main = els.main;
     const view = viewport();
-    const head = els.list.querySelector('.lhead');
+    const head = els.list.querySelector(".lhead");
     const headHeight = head ? head.offsetHeight : 0;
     const top = view.rowsTop + lineOf(index) * pitch();
     if (top - headHeight < main.scrollTop) main.scrollTop = Math.max(0, top - headHeight);
-    else if (top + pitch() > main.scrollTop + view.height) main.scrollTop = top + pitch() - view.height;
+    else if (top + pitch() > main.scrollTop + view.height)
+      main.scrollTop = top + pitch() - view.height;
     renderWindow();
   }
 
   function renderStatus() {
-    const parts = [tm('items', { n: num(st.shown.length) })];
+    const parts = [tm("items", { n: num(st.shown.length) })];
     if (st.sel.size) {
-      let markup = tm('selected', { n: num(st.sel.size) });
-      const bytes = page.selectedItems().reduce((sum, entry) => sum + (entry.dir ? 0 : Number(entry.size) || 0), 0);
+      let markup = tm("selected", { n: num(st.sel.size) });
+      const bytes = page
+        .selectedItems()
+        .reduce((sum, entry) => sum + (entry.dir ? 0 : Number(entry.size) || 0), 0);
       if (bytes > 0) markup += ` · ${isolate(formatSize(bytes, page.L))}`;
       parts.push(markup);
     }
@@ -217,11 +257,11 @@ function list(page) {
   }
 
   function setStatus(parts) {
-    els.status.innerHTML = parts.map((markup) => `<span>${markup}</span>`).join('');
+    els.status.innerHTML = parts.map((markup) => `<span>${markup}</span>`).join("");
   }
 
   const rowIndexOf = (target) => {
-    const row = target && target.closest ? target.closest('.row') : null;
+    const row = target && target.closest ? target.closest(".row") : null;
     return row && els.list.contains(row) ? Number(row.dataset.i) : -1;
   };
 
@@ -231,12 +271,12 @@ function list(page) {
       page.clickRow(index, { shift: e.shiftKey, ctrl: ctrlOf(e) });
       return;
     }
-    const col = e.target.closest && e.target.closest('.lhead .col');
+    const col = e.target.closest && e.target.closest(".lhead .col");
     if (col) {
       page.setSort(col.dataset.key);
       return;
     }
-    if (!(e.target.closest && e.target.closest('.lhead'))) page.clearSelection();
+    if (!(e.target.closest && e.target.closest(".lhead"))) page.clearSelection();
   }
 
   function onListDoubleClick(e) {
@@ -255,7 +295,20 @@ function list(page) {
     }
   }
 
-  return { showEmptyList, drawList, isIcons, renderWindow, repaintSelection, scrollRowIntoView, renderStatus, setStatus, rowIndexOf, onListClick, onListDoubleClick, onListContextMenu };
+  return {
+    showEmptyList,
+    drawList,
+    isIcons,
+    renderWindow,
+    repaintSelection,
+    scrollRowIntoView,
+    renderStatus,
+    setStatus,
+    rowIndexOf,
+    onListClick,
+    onListDoubleClick,
+    onListContextMenu,
+  };
 }
 
 module.exports = { quickFilter, visibleLines, gridColumns, list };

@@ -1,35 +1,36 @@
 // Going from folder to folder: navigation with its history, the refresh,
 // the breadcrumb bar with the address input, and the navigation pane.
-'use strict';
+"use strict";
 
-const { escapeHtml, errorText } = require('./markup.js');
-const { glyph, GLYPHS } = require('./icons.js');
+const { escapeHtml, errorText } = require("./markup.js");
+const { glyph, GLYPHS } = require("./icons.js");
 
 const ADDRESS_BLUR_MS = 150;
 
 // Crumbs of a path: each with its label and the folder it leads to.
 function breadcrumbs(path, sep) {
-  if (sep === '\\') {
+  if (sep === "\\") {
     const crumbs = [];
-    for (const part of path.split('\\').filter(Boolean)) {
+    for (const part of path.split("\\").filter(Boolean)) {
       const prev = crumbs.length ? crumbs[crumbs.length - 1].path : null;
-      const to = prev === null ? `${part}\\` : `${prev.replace(/\\+$/, '')}\\${part}`;
+      const to = prev === null ? `${part}\\` : `${prev.replace(/\\+$/, "")}\\${part}`;
       crumbs.push({ label: part, path: to });
     }
     return crumbs;
   }
-  const parts = path.split('/').filter(Boolean);
-  return [{ label: '/', path: '/' }].concat(
-    parts.map((part, i) => ({ label: part, path: `/${parts.slice(0, i + 1).join('/')}` })));
+  const parts = path.split("/").filter(Boolean);
+  return [{ label: "/", path: "/" }].concat(
+    parts.map((part, i) => ({ label: part, path: `/${parts.slice(0, i + 1).join("/")}` })),
+  );
 }
 
-const joinPath = (folder, name, sep) => `${folder.replace(/[\\/]+$/, '')}${sep}${name}`;
+const joinPath = (folder, name, sep) => `${folder.replace(/[\\/]+$/, "")}${sep}${name}`;
 
 // The folder that holds `path`, whose last part is `name`; a root (/, C:\)
 // keeps its separator.
 function folderOf(path, name) {
   const cut = path.endsWith(name) ? path.slice(0, path.length - name.length) : path;
-  const trimmed = cut.replace(/[\\/]+$/, '');
+  const trimmed = cut.replace(/[\\/]+$/, "");
   return trimmed && !/^[A-Za-z]:$/.test(trimmed) ? trimmed : cut;
 }
 
@@ -52,16 +53,16 @@ function navigation(page) {
       st.hist.push(st.path);
       st.fwd = [];
     }
-    els.q.value = '';
-    st.searchQ = '';
+    els.q.value = "";
+    st.searchQ = "";
     st.searching = false;
     page.cancelSearch();
-    page.showEmptyList(t('loading'));
+    page.showEmptyList(t("loading"));
     updateNavButtons();
     const request = ++listRequest;
     let answer;
     try {
-      answer = await call('fm_list', { path });
+      answer = await call("fm_list", { path });
     } catch (err) {
       if (request !== listRequest) return null;
       fail(err);
@@ -77,7 +78,7 @@ function navigation(page) {
     st.sel = new Set();
     st.anchor = null;
     st.lead = null;
-    store('last', st.path);
+    store("last", st.path);
     page.drawList();
     renderCrumbs();
     renderSide();
@@ -116,12 +117,16 @@ function navigation(page) {
   }
 
   function renderCrumbs() {
-    const parts = breadcrumbs(st.path, st.sep).map((crumb) =>
-      `<button type="button" class="crumb" data-path="${escapeHtml(crumb.path)}">${escapeHtml(crumb.label)}</button>`);
+    const parts = breadcrumbs(st.path, st.sep).map(
+      (crumb) =>
+        `<button type="button" class="crumb" data-path="${escapeHtml(crumb.path)}">${escapeHtml(crumb.label)}</button>`,
+    );
     // Paths read left to right in every language; the attribute (not only
     // the style) keeps the separator sign from being mirrored.
-    els.crumbs.dir = 'ltr';
-    els.crumbs.innerHTML = parts.join('<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>');
+    els.crumbs.dir = "ltr";
+    els.crumbs.innerHTML = parts.join(
+      '<span class="crumb-sep" dir="ltr" aria-hidden="true">›</span>',
+    );
     showCrumbsEnd();
     updateNavButtons();
   }
@@ -132,17 +137,17 @@ function navigation(page) {
   }
 
   function openAddress() {
-    if (els.crumbs.querySelector('input.addr')) return;
-    const input = doc.createElement('input');
-    input.className = 'addr';
+    if (els.crumbs.querySelector("input.addr")) return;
+    const input = doc.createElement("input");
+    input.className = "addr";
     input.spellcheck = false;
-    input.setAttribute('autocomplete', 'off');
+    input.setAttribute("autocomplete", "off");
     input.value = st.path;
     els.crumbs.replaceChildren(input);
     input.focus();
     input.select();
-    input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') {
+    input.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") {
         // The key ends here: the list's Enter would open the selection.
         e.preventDefault();
         e.stopPropagation();
@@ -150,11 +155,11 @@ function navigation(page) {
         renderCrumbs();
         els.main.focus();
         go(target, true);
-      } else if (e.key === 'Escape') {
+      } else if (e.key === "Escape") {
         renderCrumbs();
       }
     });
-    input.addEventListener('blur', () => {
+    input.addEventListener("blur", () => {
       clock.setTimeout(() => {
         if (input.isConnected) renderCrumbs();
       }, ADDRESS_BLUR_MS);
@@ -163,12 +168,13 @@ function navigation(page) {
 
   function renderSide() {
     const row = (path, icon, label) =>
-      `<button type="button" class="place${path === st.path ? ' cur' : ''}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span class="pl">${escapeHtml(label)}</span></button>`;
-    const html = [`<div class="side-h">${escapeHtml(t('places'))}</div>`];
-    for (const place of st.places) html.push(row(place.path, GLYPHS[place.id] ? place.id : 'folder', t(place.id)));
-    html.push(`<div class="side-h">${escapeHtml(t('drives'))}</div>`);
-    for (const drive of st.drives) html.push(row(drive.path, 'drive', drive.name));
-    els.side.innerHTML = html.join('');
+      `<button type="button" class="place${path === st.path ? " cur" : ""}" data-path="${escapeHtml(path)}" title="${escapeHtml(path)}">${glyph(icon)}<span class="pl">${escapeHtml(label)}</span></button>`;
+    const html = [`<div class="side-h">${escapeHtml(t("places"))}</div>`];
+    for (const place of st.places)
+      html.push(row(place.path, GLYPHS[place.id] ? place.id : "folder", t(place.id)));
+    html.push(`<div class="side-h">${escapeHtml(t("drives"))}</div>`);
+    for (const drive of st.drives) html.push(row(drive.path, "drive", drive.name));
+    els.side.innerHTML = html.join("");
   }
 
   return { go, back, forward, up, refresh, renderCrumbs, showCrumbsEnd, openAddress, renderSide };

@@ -1,10 +1,10 @@
 // What changes files or hands them on: paste, rename, new folder and
 // file, delete, properties, copy path and open.
-'use strict';
+"use strict";
 
-const { escapeHtml } = require('./markup.js');
-const { formatDate, formatSize, typeMarkup } = require('./format.js');
-const { joinPath, folderOf } = require('./navigation.js');
+const { escapeHtml } = require("./markup.js");
+const { formatDate, formatSize, typeMarkup } = require("./format.js");
+const { joinPath, folderOf } = require("./navigation.js");
 
 function operations(page) {
   const { win, doc, st, t, tm, num, call, fail, toast } = page;
@@ -31,11 +31,11 @@ function operations(page) {
   function paste(dest) {
     const clip = st.clip;
     if (!clip) return Promise.resolve();
-    if (clip.op === 'cut') {
+    if (clip.op === "cut") {
       st.clip = null;
-      return change('fm_move', { sources: clip.paths, dest }, 'moved');
+      return change("fm_move", { sources: clip.paths, dest }, "moved");
     }
-    return change('fm_copy', { sources: clip.paths, dest }, 'pasted');
+    return change("fm_copy", { sources: clip.paths, dest }, "pasted");
   }
 
   function rename() {
@@ -43,10 +43,10 @@ function operations(page) {
     if (items.length !== 1) return;
     const [item] = items;
     page.openDialog({
-      title: t('renameTitle'),
+      title: t("renameTitle"),
       value: item.name,
       onConfirm: (name) => {
-        if (name !== item.name) change('fm_rename', { path: item.path, name });
+        if (name !== item.name) change("fm_rename", { path: item.path, name });
       },
     });
   }
@@ -58,16 +58,16 @@ function operations(page) {
       onConfirm: (name) => change(command, { path: joinPath(st.path, name, st.sep) }),
     });
   }
-  const newFolder = () => askNewName('fm_mkdir', 'newFolder', 'newFolderName');
-  const newFile = () => askNewName('fm_new_file', 'newFile', 'newFileName');
+  const newFolder = () => askNewName("fm_mkdir", "newFolder", "newFolderName");
+  const newFile = () => askNewName("fm_new_file", "newFile", "newFileName");
 
   function confirmDelete() {
     const items = page.selectedItems();
     if (!items.length) return;
     page.openDialog({
-      title: t('delTitle'),
-      body: tm('delBody', { n: num(items.length) }),
-      onConfirm: () => change('fm_trash', { paths: items.map((entry) => entry.path) }, 'trashed'),
+      title: t("delTitle"),
+      body: tm("delBody", { n: num(items.length) }),
+      onConfirm: () => change("fm_trash", { paths: items.map((entry) => entry.path) }, "trashed"),
     });
   }
 
@@ -76,48 +76,60 @@ function operations(page) {
     if (items.length !== 1) return;
     let answer;
     try {
-      answer = await call('fm_props', { path: items[0].path });
+      answer = await call("fm_props", { path: items[0].path });
     } catch (err) {
       fail(err);
       return;
     }
     const contains = answer.contains;
     const details = [
-      [t('type'), typeMarkup(answer, page.L)],
+      [t("type"), typeMarkup(answer, page.L)],
       // Search results lie below the folder shown, each in its own folder.
-      [t('location'), escapeHtml(folderOf(items[0].path, items[0].name))],
-      [t('size'), escapeHtml(formatSize(contains ? contains.bytes : answer.size, page.L))],
+      [t("location"), escapeHtml(folderOf(items[0].path, items[0].name))],
+      [t("size"), escapeHtml(formatSize(contains ? contains.bytes : answer.size, page.L))],
     ];
-    if (contains) details.push([t('contains'), tm('filesDirs', { f: num(contains.files), d: num(contains.dirs) })]);
-    details.push([t('created'), escapeHtml(formatDate(answer.created, page.L))],
-      [t('modified'), escapeHtml(formatDate(answer.modified, page.L))], [t('readonly'), escapeHtml(t(answer.readonly ? 'yes' : 'no'))]);
+    if (contains)
+      details.push([
+        t("contains"),
+        tm("filesDirs", { f: num(contains.files), d: num(contains.dirs) }),
+      ]);
+    details.push(
+      [t("created"), escapeHtml(formatDate(answer.created, page.L))],
+      [t("modified"), escapeHtml(formatDate(answer.modified, page.L))],
+      [t("readonly"), escapeHtml(t(answer.readonly ? "yes" : "no"))],
+    );
     page.openDialog({ title: answer.name, details, closeOnly: true });
   }
 
   function copyPath() {
     const items = page.selectedItems();
-    const text = items.length ? items.map((entry) => entry.path).join('\n') : st.path;
-    writeSystemClipboard(text).then(() => toast(escapeHtml(t('copied'))), () => {});
+    const text = items.length ? items.map((entry) => entry.path).join("\n") : st.path;
+    writeSystemClipboard(text).then(
+      () => toast(escapeHtml(t("copied"))),
+      () => {},
+    );
   }
 
   function writeSystemClipboard(text) {
     const clipboard = win.navigator && win.navigator.clipboard;
-    if (clipboard && typeof clipboard.writeText === 'function') {
-      return Promise.resolve().then(() => clipboard.writeText(text)).catch(() => copyWithSelection(text));
+    if (clipboard && typeof clipboard.writeText === "function") {
+      return Promise.resolve()
+        .then(() => clipboard.writeText(text))
+        .catch(() => copyWithSelection(text));
     }
     return Promise.resolve().then(() => copyWithSelection(text));
   }
 
   // For pages the webview does not count as a secure context.
   function copyWithSelection(text) {
-    const area = doc.createElement('textarea');
+    const area = doc.createElement("textarea");
     area.value = text;
-    area.style.cssText = 'position:fixed;opacity:0';
+    area.style.cssText = "position:fixed;opacity:0";
     doc.body.appendChild(area);
     area.select();
-    const ok = typeof doc.execCommand === 'function' && doc.execCommand('copy');
+    const ok = typeof doc.execCommand === "function" && doc.execCommand("copy");
     area.remove();
-    if (!ok) throw new Error('clipboard refused');
+    if (!ok) throw new Error("clipboard refused");
   }
 
   async function openItem(entry) {
@@ -126,7 +138,7 @@ function operations(page) {
       return;
     }
     try {
-      await call('fm_open', { path: entry.path });
+      await call("fm_open", { path: entry.path });
     } catch (err) {
       fail(err);
     }
@@ -136,7 +148,19 @@ function operations(page) {
     for (const entry of items) await openItem(entry);
   }
 
-  return { toClipboard, paste, rename, newFolder, newFile, confirmDelete, properties, copyPath, openItem, openItems, change };
+  return {
+    toClipboard,
+    paste,
+    rename,
+    newFolder,
+    newFile,
+    confirmDelete,
+    properties,
+    copyPath,
+    openItem,
+    openItems,
+    change,
+  };
 }
 
 module.exports = { operations };

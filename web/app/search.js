@@ -1,8 +1,8 @@
 // The search box: the quick filter at once, the name search below the
 // folder once typing stops.
-'use strict';
+"use strict";
 
-const { escapeHtml } = require('./markup.js');
+const { escapeHtml } = require("./markup.js");
 
 const SEARCH_DELAY_MS = 450;
 const SEARCH_LIMIT = 1000;
@@ -34,10 +34,10 @@ function search(page) {
     searchTimer = null;
     const root = st.path;
     st.searching = true;
-    page.setStatus([escapeHtml(t('searching'))]);
+    page.setStatus([escapeHtml(t("searching"))]);
     let answer;
     try {
-      answer = await call('fm_search', { root, query: text, limit: SEARCH_LIMIT });
+      answer = await call("fm_search", { root, query: text, limit: SEARCH_LIMIT });
     } catch {
       if (st.searchQ === text) st.searching = false;
       return;
@@ -50,7 +50,9 @@ function search(page) {
     st.searching = false;
     page.drawList();
     page.renderPreview();
-    page.setStatus([`${tm('results', { q: text })} — ${tm('items', { n: num(st.entries.length) })}`]);
+    page.setStatus([
+      `${tm("results", { q: text })} — ${tm("items", { n: num(st.entries.length) })}`,
+    ]);
   }
 
   return { cancelSearch, onSearchInput };

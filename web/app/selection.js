@@ -1,6 +1,6 @@
 // The selection: what a click, Shift and Ctrl do to it, and the items
 // it holds.
-'use strict';
+"use strict";
 
 // One click on row `index` of `rows` with the click's modifiers; answers
 // the new selection (a Set in the order paths were added), the anchor and
@@ -28,13 +28,18 @@ function clickSelection(sel, anchor, rows, index, { shift = false, ctrl = false 
 // from the lead (not the anchor) lets repeated Shift+Down grow the range.
 function moveTarget(lead, key, count) {
   const pos = lead ?? -1;
-  const to = key === 'Home' ? 0 : key === 'End' ? count - 1 : key === 'ArrowDown' ? pos + 1 : pos - 1;
+  const to =
+    key === "Home" ? 0 : key === "End" ? count - 1 : key === "ArrowDown" ? pos + 1 : pos - 1;
   return Math.max(0, Math.min(count - 1, to));
 }
 
 function typeAheadIndex(rows, character) {
   const wanted = character.toLowerCase();
-  return rows.findIndex((entry) => String(entry.name ?? '').toLowerCase().startsWith(wanted));
+  return rows.findIndex((entry) =>
+    String(entry.name ?? "")
+      .toLowerCase()
+      .startsWith(wanted),
+  );
 }
 
 function selection(page) {
@@ -63,7 +68,8 @@ function selection(page) {
   }
 
   // The selected entries, in the order of the folder's entries.
-  const selectedItems = () => (st.sel.size ? st.entries.filter((entry) => st.sel.has(entry.path)) : []);
+  const selectedItems = () =>
+    st.sel.size ? st.entries.filter((entry) => st.sel.has(entry.path)) : [];
 
   return { clickRow, clearSelection, selectAll, selectedItems };
 }

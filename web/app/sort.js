@@ -1,11 +1,11 @@
 // The order of the list: folders first, then by the chosen key.
-'use strict';
+"use strict";
 
-const { cached, typeName } = require('./format.js');
-const { localeOf } = require('./texts.js');
+const { cached, typeName } = require("./format.js");
+const { localeOf } = require("./texts.js");
 
-const SORT_KEYS = ['name', 'modified', 'type', 'size'];
-const DEFAULT_SORT = ['name', 1];
+const SORT_KEYS = ["name", "modified", "type", "size"];
+const DEFAULT_SORT = ["name", 1];
 
 function validSort(value) {
   return Array.isArray(value) && SORT_KEYS.includes(value[0]) && (value[1] === 1 || value[1] === -1)
@@ -17,22 +17,28 @@ function validSort(value) {
 // usually want it: newest and largest first, names and types A to Z.
 function nextSort(sort, key) {
   if (sort[0] === key) return [key, -sort[1]];
-  return [key, key === 'modified' || key === 'size' ? -1 : 1];
+  return [key, key === "modified" || key === "size" ? -1 : 1];
 }
 
-const collator = (lang) => cached(`c:${lang}`, () =>
-  new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: 'base' }));
+const collator = (lang) =>
+  cached(
+    `c:${lang}`,
+    () => new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: "base" }),
+  );
 
 // Folders first in both directions; ties keep the order of the entries.
 // Each group is sorted on its own over precomputed keys, which keeps the
 // comparison (the slow part in big folders) down to the key alone.
 function sortEntries(entries, sort, lang) {
   const [key, dir] = sort;
-  const byText = key === 'name' || key === 'type';
+  const byText = key === "name" || key === "type";
   const compareText = collator(lang).compare;
-  const keyOf = key === 'name' ? (entry) => String(entry.name ?? '')
-    : key === 'type' ? (entry) => typeName(entry, lang)
-      : (entry) => Number(entry[key]) || 0;
+  const keyOf =
+    key === "name"
+      ? (entry) => String(entry.name ?? "")
+      : key === "type"
+        ? (entry) => typeName(entry, lang)
+        : (entry) => Number(entry[key]) || 0;
   const folders = [];
   const files = [];
   entries.forEach((entry, index) => {

@@ -1,10 +1,10 @@
 // The page state `st` and the page's local storage: six "kl.fm." keys
 // holding JSON, read once at start.
-'use strict';
+"use strict";
 
-const { validSort, DEFAULT_SORT } = require('./sort.js');
+const { validSort, DEFAULT_SORT } = require("./sort.js");
 
-const STORAGE_PREFIX = 'kl.fm.';
+const STORAGE_PREFIX = "kl.fm.";
 
 function storageOf(win) {
   try {
@@ -33,13 +33,13 @@ function writeStored(storage, name, value) {
 
 // The state at start, with the stored choices where they are valid.
 function createState(stored) {
-  const storedView = stored('view', 'details');
-  const storedHidden = stored('hidden', false);
-  const storedPreview = stored('preview', true);
+  const storedView = stored("view", "details");
+  const storedHidden = stored("hidden", false);
+  const storedPreview = stored("preview", true);
   return {
-    path: '',
+    path: "",
     parent: null,
-    sep: '/',
+    sep: "/",
     entries: [],
     shown: [],
     sel: new Set(),
@@ -48,13 +48,13 @@ function createState(stored) {
     hist: [],
     fwd: [],
     clip: null,
-    view: storedView === 'icons' ? 'icons' : 'details',
-    sort: validSort(stored('sort', DEFAULT_SORT)),
-    showHidden: typeof storedHidden === 'boolean' ? storedHidden : false,
-    showPreview: typeof storedPreview === 'boolean' ? storedPreview : true,
+    view: storedView === "icons" ? "icons" : "details",
+    sort: validSort(stored("sort", DEFAULT_SORT)),
+    showHidden: typeof storedHidden === "boolean" ? storedHidden : false,
+    showPreview: typeof storedPreview === "boolean" ? storedPreview : true,
     places: [],
     drives: [],
-    searchQ: '',
+    searchQ: "",
     searching: false,
   };
 }

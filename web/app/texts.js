@@ -1,8 +1,8 @@
 // The page's words: the message tables of the three languages, the lookup
 // `t` fills its texts from, and the choice of the language.
-'use strict';
+"use strict";
 
-const { escapeHtml, isolate } = require('./markup.js');
+const { escapeHtml, isolate } = require("./markup.js");
 
 const MESSAGES = {
   en: {
@@ -223,10 +223,10 @@ const MESSAGES = {
   },
 };
 
-const LANGUAGES = ['fa', 'en', 'de'];
+const LANGUAGES = ["fa", "en", "de"];
 // The language names stay in their own words whatever the page's language.
-const LANGUAGE_NAMES = { fa: 'فارسی', en: 'English', de: 'Deutsch' };
-const LOCALES = { fa: 'fa-IR', en: 'en-GB', de: 'de-CH' };
+const LANGUAGE_NAMES = { fa: "فارسی", en: "English", de: "Deutsch" };
+const LOCALES = { fa: "fa-IR", en: "en-GB", de: "de-CH" };
 
 const own = (obj, key) => obj != null && Object.prototype.hasOwnProperty.call(obj, key);
 
@@ -235,9 +235,10 @@ function translate(lang, key, values) {
   if (own(MESSAGES[lang], key)) text = MESSAGES[lang][key];
   else if (own(MESSAGES.en, key)) text = MESSAGES.en[key];
   else text = key;
-  if (values && typeof text === 'string') {
+  if (values && typeof text === "string") {
     text = text.replace(/\{(\w+)\}/g, (_, name) =>
-      own(values, name) && values[name] != null ? String(values[name]) : '');
+      own(values, name) && values[name] != null ? String(values[name]) : "",
+    );
   }
   return text;
 }
@@ -256,18 +257,28 @@ function translateMarkup(lang, key, values) {
     marks[name] = `\uE000${taken.length}\uE001`;
     taken.push(value);
   }
-  return escapeHtml(translate(lang, key, marks)).replace(/\uE000(\d+)\uE001/g, (_, i) => isolate(taken[Number(i)]));
+  return escapeHtml(translate(lang, key, marks)).replace(/\uE000(\d+)\uE001/g, (_, i) =>
+    isolate(taken[Number(i)]),
+  );
 }
 
 // A stored choice is taken as it is; otherwise the shell's boot language,
 // then the browser's, each cut to its two-letter code.
 function pickLanguage(stored, bootLang, browserLang) {
-  if (typeof stored === 'string') return stored;
-  const source = bootLang || browserLang || 'fa';
+  if (typeof stored === "string") return stored;
+  const source = bootLang || browserLang || "fa";
   const code = String(source).slice(0, 2).toLowerCase();
-  return LANGUAGES.includes(code) ? code : 'fa';
+  return LANGUAGES.includes(code) ? code : "fa";
 }
 
 const localeOf = (lang) => LOCALES[lang] || LOCALES.en;
 
-module.exports = { MESSAGES, LANGUAGES, LANGUAGE_NAMES, translate, translateMarkup, pickLanguage, localeOf };
+module.exports = {
+  MESSAGES,
+  LANGUAGES,
+  LANGUAGE_NAMES,
+  translate,
+  translateMarkup,
+  pickLanguage,
+  localeOf,
+};

@@ -12,8 +12,19 @@
   }
   var plugin = capacitor.Plugins && capacitor.Plugins.FileManager;
   var commands = [
-    "fm_roots", "fm_list", "fm_copy", "fm_move", "fm_rename", "fm_mkdir", "fm_new_file",
-    "fm_trash", "fm_props", "fm_preview", "fm_search", "fm_open", "fm_share"
+    "fm_roots",
+    "fm_list",
+    "fm_copy",
+    "fm_move",
+    "fm_rename",
+    "fm_mkdir",
+    "fm_new_file",
+    "fm_trash",
+    "fm_props",
+    "fm_preview",
+    "fm_search",
+    "fm_open",
+    "fm_share",
   ];
 
   function asError(failure) {
@@ -31,6 +42,6 @@
       }).catch(function (failure) {
         throw asError(failure);
       });
-    }
+    },
   };
 })();
