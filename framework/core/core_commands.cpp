@@ -36,12 +36,12 @@ Result<std::string> known_folder(std::string_view name) {
 // Events: listeners live in the page; the native side hands out ids.
 CommandResult event_listen(App&, const Invoke& invoke) {
   static std::atomic<std::uint64_t> next_id{1};
-  FW_TRY(event, arg<std::string>(invoke, "event"));
+  FW_TRY_VOID(arg<std::string>(invoke, "event"));
   return next_id++;
 }
 
 CommandResult event_unlisten(App&, const Invoke& invoke) {
-  FW_TRY(event, arg<std::string>(invoke, "event"));
+  FW_TRY_VOID(arg<std::string>(invoke, "event"));
   return nullptr;
 }
 
@@ -129,7 +129,7 @@ Result<std::shared_ptr<Window>> target_window(App& app, const Invoke& invoke) {
 }
 
 Handler window_fact(std::string key) {
-  return [key](App& app, const Invoke& invoke) -> CommandResult {
+  return [key = std::move(key)](App& app, const Invoke& invoke) -> CommandResult {
     FW_TRY(window, target_window(app, invoke));
     const json facts = window->impl().describe();
     auto it = facts.find(key);
@@ -159,7 +159,7 @@ CommandResult toggle_maximize(App& app, const Invoke& invoke) {
 
 // The application.
 Handler constant(json value) {
-  return [value](App&, const Invoke&) -> CommandResult { return value; };
+  return [value = std::move(value)](App&, const Invoke&) -> CommandResult { return value; };
 }
 
 Handler config_text(std::string AppConfig::*member) {
@@ -169,7 +169,7 @@ Handler config_text(std::string AppConfig::*member) {
 }
 
 CommandResult app_listener(App&, const Invoke& invoke) {
-  FW_TRY(event, arg<std::string>(invoke, "event"));
+  FW_TRY_VOID(arg<std::string>(invoke, "event"));
   return nullptr;
 }
 
