@@ -66,7 +66,7 @@ std::uint32_t home_hash(std::string_view bytes) {
 }
 
 std::filesystem::path signin_dir() {
-  const std::string_view chosen = environment_value(signin_dir_variable.data());
+  const std::string_view chosen = environment_value(std::string(signin_dir_variable).c_str());
   if (!chosen.empty()) return std::filesystem::path(std::string(chosen));
 
   const std::string_view runtime = environment_value("XDG_RUNTIME_DIR");

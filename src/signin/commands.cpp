@@ -48,17 +48,18 @@ void spawn(fw::Invoke&& invoke, std::function<fw::CommandResult(const fw::Invoke
     return;
   }
   app->runtime().spawn([invoke = std::move(invoke), body = std::move(body)]() mutable {
-    fw::CommandResult result = fw::fail(std::string(words::worker));
+    fw::CommandResult result;
     try {
       result = body(invoke);
     } catch (...) {
+      result = fw::fail(std::string(words::worker));
     }
     invoke.resolver.answer(std::move(result));
   });
 }
 
 // mint and share: the argument first, then the own-page test, then the switch.
-using TokenJob = SigninResult<bool> (*)(std::filesystem::path, std::string);
+using TokenJob = SigninResult<bool> (*)(std::filesystem::path, const std::string&);
 
 fw::CommandResult token_command(const fw::Invoke& invoke, const OwnPageTest& is_own_page,
                                 std::string_view argument, TokenJob job) {

@@ -1,6 +1,7 @@
 #include "src/signin/enabled.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
@@ -8,7 +9,7 @@
 namespace signin {
 
 bool shared_signin_enabled() {
-  const char* value = std::getenv(shared_signin_variable.data());
+  const char* value = std::getenv(std::string(shared_signin_variable).c_str());
   if (value == nullptr || !kelmo::text::is_utf8(value)) return true;
   return kelmo::text::trim_white_space(value) != "0";
 }

@@ -31,7 +31,7 @@ bool is_blank(std::string_view text) { return kelmo::text::trim_white_space(text
 
 }  // namespace
 
-SigninResult<bool> signin_mint_task(std::filesystem::path dir, std::string access) {
+SigninResult<bool> signin_mint_task(std::filesystem::path dir, const std::string& access) {
   const SigninContext context = make_signin_context(std::move(dir));
   if (is_blank(access)) return logged("mint", signin_failure(words::bad_token));
   auto lock = shared_signin::acquire_device_lock(context.dir, context.lock_wait);
@@ -44,7 +44,7 @@ SigninResult<bool> signin_mint_task(std::filesystem::path dir, std::string acces
   return logged("mint", std::move(result));
 }
 
-SigninResult<bool> signin_adopt_task(std::filesystem::path dir, std::string ticket) {
+SigninResult<bool> signin_adopt_task(std::filesystem::path dir, const std::string& ticket) {
   const SigninContext context = make_signin_context(std::move(dir));
   if (is_blank(ticket)) return logged("adopt", signin_failure(words::bad_ticket));
   auto lock = shared_signin::acquire_device_lock(context.dir, context.lock_wait);

@@ -13,10 +13,10 @@ namespace signin {
 
 // The page's access token becomes a ticket, the ticket a session, and the
 // session's refresh token the shared record.
-SigninResult<bool> signin_mint_task(std::filesystem::path dir, std::string access);
+SigninResult<bool> signin_mint_task(std::filesystem::path dir, const std::string& access);
 
 // A ticket the page already holds becomes a session and the shared record.
-SigninResult<bool> signin_adopt_task(std::filesystem::path dir, std::string ticket);
+SigninResult<bool> signin_adopt_task(std::filesystem::path dir, const std::string& ticket);
 
 // Signs out everywhere.
 SigninResult<bool> signin_forget_task(std::filesystem::path dir);
