@@ -128,7 +128,8 @@ void warm_up(const fs::path& root) {
     if (entry.is_regular_file()) read_all(entry.path());
 }
 
-void run_peer(benchmark::State& state, const std::string& program, std::vector<std::string> args) {
+void run_peer(benchmark::State& state, const std::string& program,
+              const std::vector<std::string>& args) {
   for (auto _ : state) {
     const auto exit_code = platform::run_and_wait({program, args});
     if (!exit_code || *exit_code != 0) state.SkipWithError((program + " failed").c_str());

@@ -23,7 +23,7 @@ std::optional<double> value_of(const sensors_chip_name* chip, const sensors_feat
 
 std::string label_of(const sensors_chip_name* chip, const sensors_feature* feature) {
   std::unique_ptr<char, void (*)(void*)> label(::sensors_get_label(chip, feature), std::free);
-  const std::string prefix = chip->prefix ? chip->prefix : "";
+  std::string prefix = chip->prefix ? chip->prefix : "";
   if (!label) return prefix;
   return prefix.empty() ? std::string(label.get()) : prefix + " " + label.get();
 }

@@ -43,7 +43,7 @@ std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_p
 std::expected<std::filesystem::path, std::string> choose_program(std::string_view path) {
   const std::string_view bare = trim_double_quotes(path);
   if (!names_kelmo_program(bare)) return std::unexpected(std::string(kNotAKelmoProgram));
-  const std::filesystem::path target(bare);
+  std::filesystem::path target(bare);
 
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(target, error);

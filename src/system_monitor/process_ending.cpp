@@ -1,6 +1,7 @@
 #include "src/system_monitor/process_ending.hpp"
 
 #include <algorithm>
+#include <ranges>
 #include <string>
 
 #include "platform/process.hpp"
@@ -52,8 +53,8 @@ fw::Result<nlohmann::json> end_processes(SamplerState& state, std::uint32_t pid,
   std::size_t ended = 0;
   // The requested process goes last, so its descendants cannot be re-parented
   // away from the walk before they are ended.
-  for (auto target = targets.rbegin(); target != targets.rend(); ++target)
-    if (table.find(*target) && run_taskkill(*target)) ++ended;
+  for (const std::uint32_t target : std::views::reverse(targets))
+    if (table.find(target) && run_taskkill(target)) ++ended;
   return nlohmann::json{{"asked", targets.size()}, {"ended", ended}};
 }
 

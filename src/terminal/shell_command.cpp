@@ -45,7 +45,7 @@ std::vector<std::string> shell_arguments(const std::string& program) {
 }
 
 std::optional<std::string> working_folder(const std::optional<std::string>& cwd) {
-  if (cwd && is_folder(*cwd)) return *cwd;
+  if (cwd && is_folder(*cwd)) return cwd;
   std::string home = platform::home_folder();
   if (home.empty()) return std::nullopt;
   return home;
