@@ -186,11 +186,11 @@ TEST(AssetStore, DecodesConcurrentlyIntoBuffersOfItsOwn) {
   const auto expected = store.asset_get("/index.html");
   std::vector<std::thread> threads;
   std::array<bool, 8> same{};
-  for (std::size_t t = 0; t < same.size(); ++t) {
-    threads.emplace_back([&, t] {
+  for (bool& each : same) {
+    threads.emplace_back([&] {
       bool all = true;
       for (int i = 0; i < 50; ++i) all = all && store.asset_get("/index.html") == expected;
-      same[t] = all;
+      each = all;
     });
   }
   for (auto& thread : threads) thread.join();

@@ -23,7 +23,7 @@ struct ShellApp {
     fw::WindowOptions main;
     main.label = "main";
     main.url = "app://localhost/index.html";
-    app->create_window(main);
+    EXPECT_TRUE(app->create_window(main).has_value());
   }
   fw::HeadlessBackend* backend = nullptr;
   std::unique_ptr<fw::App> app;

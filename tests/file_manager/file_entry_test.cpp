@@ -142,7 +142,7 @@ TEST(FileEntry, nothing_for_a_path_that_cannot_be_examined) {
 }
 
 TEST(EntryOrder, folders_first_then_lower_cased_bytes) {
-  const auto e = [](json dir, json name) {
+  const auto e = [](const json& dir, const json& name) {
     json entry = json::object();
     if (!dir.is_null()) entry["dir"] = dir;
     if (!name.is_null()) entry["name"] = name;

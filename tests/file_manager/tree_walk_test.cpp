@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ranges>
 
 #include "platform/file_facts.hpp"
 #include "temp_tree.hpp"
@@ -79,8 +80,7 @@ TEST(Search, walk_order_reads_a_folder_before_what_lies_below_it) {
     expected.push_back(name);
     if (name != "b.txt") folders.push_back(name);
   }
-  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
-    expected.push_back("in-" + *folder);
+  for (const std::string& folder : std::views::reverse(folders)) expected.push_back("in-" + folder);
   EXPECT_EQ(names_of(search_names(tree.root(), "", 500)), expected);
 }
 

@@ -21,7 +21,7 @@ class Admission : public ::testing::Test {
     });
     fw::WindowOptions main;
     main.label = "main";
-    app->create_window(main);
+    EXPECT_TRUE(app->create_window(main).has_value());
   }
 
   fw::CommandResult call(std::string window, std::string command, std::string page) {

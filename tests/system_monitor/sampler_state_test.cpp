@@ -58,12 +58,13 @@ TEST(SamplerRegistration, this_file_manager_build_registers_no_sampler) {
 
 TEST(SamplerLock, a_holder_that_fails_poisons_the_sampler_for_every_command) {
   SamplerState state(build_sampler_record());
-  try {
-    auto guard = state.lock();
-    ASSERT_TRUE(guard.has_value());
-    throw std::runtime_error("failed while holding the sampler");
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_THROW(
+      {
+        auto guard = state.lock();
+        ASSERT_TRUE(guard.has_value());
+        throw std::runtime_error("failed while holding the sampler");
+      },
+      std::runtime_error);
   ASSERT_FALSE(state.lock().has_value());
   EXPECT_EQ(state.lock().error(), "busy");
   EXPECT_EQ(system_snapshot(state).error(), "busy");

@@ -119,11 +119,12 @@ TEST(GpuSampler, takes_no_memory_figure_from_a_system_sampler_that_is_busy_for_g
   StandIns tools;
   tools.add_printing("powershell", counter_report("Arc").dump());
   const auto sampler = sampler_with_memory(8192);
-  try {
-    auto guard = sampler->lock();
-    throw std::runtime_error("a holder that fails");
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_THROW(
+      {
+        auto guard = sampler->lock();
+        throw std::runtime_error("a holder that fails");
+      },
+      std::runtime_error);
   ASSERT_FALSE(sampler->lock().has_value());
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
   const json snapshot = wait_for(stored, [&] { return latest_gpus(app, *sampler); });

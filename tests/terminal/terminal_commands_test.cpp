@@ -38,7 +38,7 @@ TEST_F(TerminalCommands, refuse_with_the_gate_even_when_the_state_is_registered)
 }
 
 TEST_F(TerminalCommands, read_their_arguments_before_the_gate) {
-  for (auto [command, args] : std::vector<std::pair<const char*, nlohmann::json>>{
+  for (const auto& [command, args] : std::vector<std::pair<const char*, nlohmann::json>>{
            {"pty_spawn", {{"cols", "wide"}}},
            {"pty_spawn", {{"rows", 70000}}},
            {"pty_write", {{"id", 1}}},

@@ -163,11 +163,12 @@ TEST_F(DownloadTransfer, a_folder_made_by_another_user_is_refused) {
 }
 
 TEST_F(DownloadTransfer, a_poisoned_slot_refuses_every_operation) {
-  try {
-    auto fields = slot_.lock();
-    throw std::runtime_error("failed while holding the lock");
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_THROW(
+      {
+        auto fields = slot_.lock();
+        throw std::runtime_error("failed while holding the lock");
+      },
+      std::runtime_error);
   auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "state poisoned");

@@ -82,8 +82,7 @@ TEST_F(UpdateInstall, an_appimage_runs_as_itself) {
   const std::filesystem::path marker = temp_.path() / "ran";
   // "#!/bin/sh\necho ran > $KELMO_TEST_MARKER\n" as base64.
   kelmo::testing::ScopedEnv marker_env("KELMO_TEST_MARKER", marker.string());
-  const std::string path =
-      download("Kelmo.APPIMAGE", "IyEvYmluL3NoCmVjaG8gcmFuID4gJEtFTE1PX1RFU1RfTUFSS0VSCg==", 40);
+  download("Kelmo.APPIMAGE", "IyEvYmluL3NoCmVjaG8gcmFuID4gJEtFTE1PX1RFU1RfTUFSS0VSCg==", 40);
   ASSERT_TRUE(start_update_installer(slot_).has_value());
   for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
