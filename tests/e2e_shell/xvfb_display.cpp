@@ -1,6 +1,7 @@
 #include "xvfb_display.hpp"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,10 @@ XvfbDisplay::XvfbDisplay() {
   pid_ = fork();
   if (pid_ == 0) {
     close(pipe_ends[0]);
+    // It ends with the test, even one that dies, and holds none of the test's
+    // output open: a test runner reading that output would wait for it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    freopen("/dev/null", "w", stdout);
     // Its complaints about stale sockets of other displays are no news here.
     freopen("/dev/null", "w", stderr);
     const std::string fd = std::to_string(pipe_ends[1]);
