@@ -19,11 +19,15 @@ let foreign;
 let slow;
 let tls; // an https server whose certificate no authority signed
 let untrusted;
+let slowSeen = () => {}; // called when the server sees the request that never ends
+// Each test waits for its events with the harness's limits; the test's own
+// limit only ends one that hangs.
+const limit = { timeout: 180000 };
 
 before(async () => {
   assert.ok(binary, "KELMO_GTK_HOST names the host program");
   const page = (request, response) => {
-    if (request.url === "/slow") return; // left waiting until the client gives up
+    if (request.url === "/slow") return slowSeen(); // left waiting until the client gives up
     response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
     response.end("<!doctype html><title>foreign</title><p id='p'>foreign page</p>");
   };
@@ -77,7 +81,7 @@ async function open(url) {
 
 test(
   "the window shows its page from the local scheme, with the init script run once",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/blank.html");
     assert.equal(await driver.getCurrentUrl(), "app://localhost/test/blank.html");
@@ -94,33 +98,29 @@ test(
   },
 );
 
-test(
-  "the embedded File Manager page loads with the framework's page objects",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/index.html");
-    assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
-    assert.equal(
-      await driver.executeScript("return document.documentElement.dataset.panel"),
-      "file-manager",
-    );
-    // The style sheet came over the local scheme with its content type.
-    const type = await driver.executeAsyncScript(
-      "const done = arguments[0]; fetch('app://localhost/style.css')" +
-        ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
-    );
-    assert.match(type, /^text\/css/);
-    const elsewhere = await driver.executeAsyncScript(
-      "const done = arguments[0]; fetch('app://elsewhere/style.css')" +
-        ".then(() => done('answered'), () => done('refused'))",
-    );
-    assert.equal(elsewhere, "refused");
-  },
-);
+test("the embedded File Manager page loads with the framework's page objects", limit, async () => {
+  await open("app://localhost/index.html");
+  assert.equal(await driver.executeScript("return document.documentElement.className"), "native");
+  assert.equal(
+    await driver.executeScript("return document.documentElement.dataset.panel"),
+    "file-manager",
+  );
+  // The style sheet came over the local scheme with its content type.
+  const type = await driver.executeAsyncScript(
+    "const done = arguments[0]; fetch('app://localhost/style.css')" +
+      ".then(r => done(r.headers.get('content-type')), e => done(String(e)))",
+  );
+  assert.match(type, /^text\/css/);
+  const elsewhere = await driver.executeAsyncScript(
+    "const done = arguments[0]; fetch('app://elsewhere/style.css')" +
+      ".then(() => done('answered'), () => done('refused'))",
+  );
+  assert.equal(elsewhere, "refused");
+});
 
 test(
   "the local scheme answers every path through its rule, bad escapes included",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/blank.html");
     // Each path's answer: its status and the title of the page it got.
@@ -159,7 +159,7 @@ test(
   },
 );
 
-test("a page call goes through admission to the command and back", { timeout: 60000 }, async () => {
+test("a page call goes through admission to the command and back", limit, async () => {
   await open("app://localhost/test/blank.html");
   assert.deepEqual(await invoke(driver, "host_echo", { a: [1, "ü"] }), { ok: { a: [1, "ü"] } });
   assert.deepEqual(await invoke(driver, "host_echo", { b: 2 }, "__SHELL__"), { ok: { b: 2 } });
@@ -167,7 +167,7 @@ test("a page call goes through admission to the command and back", { timeout: 60
   assert.deepEqual(await invoke(driver, "plugin:app|name", {}), { ok: "Kelmo-file-manager" });
 });
 
-test("refusals and failures reach the page as error texts", { timeout: 60000 }, async () => {
+test("refusals and failures reach the page as error texts", limit, async () => {
   await open("app://localhost/test/blank.html");
   const cases = [
     ["host_drop", {}, "the command ended without an answer"],
@@ -185,31 +185,27 @@ test("refusals and failures reach the page as error texts", { timeout: 60000 }, 
   assert.equal(grantedUnknown.err, "Command lumo_devtools not found");
 });
 
-test(
-  "bad input gets an answer for every call and the program keeps running",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/test/blank.html");
-    assert.deepEqual(await invoke(driver, "host_echo", 5), { ok: 5 });
-    assert.deepEqual(await invoke(driver, "host_echo", "text"), { ok: "text" });
-    const big = await driver.executeAsyncScript(`const done = arguments[0];
+test("bad input gets an answer for every call and the program keeps running", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  assert.deepEqual(await invoke(driver, "host_echo", 5), { ok: 5 });
+  assert.deepEqual(await invoke(driver, "host_echo", "text"), { ok: "text" });
+  const big = await driver.executeAsyncScript(`const done = arguments[0];
     const text = "x".repeat(10 * 1024 * 1024);
     window.__SHELL_IPC__.invoke("host_echo", { text }).then(
       (v) => done(v.text.length), (e) => done(String(e)));`);
-    assert.equal(big, 10 * 1024 * 1024);
-    const burst = await driver.executeAsyncScript(`const done = arguments[0];
+  assert.equal(big, 10 * 1024 * 1024);
+  const burst = await driver.executeAsyncScript(`const done = arguments[0];
     const calls = [];
     for (let i = 0; i < 3000; ++i)
       calls.push(window.__SHELL_IPC__.invoke(i % 3 ? "host_echo_later" : "nope", { i })
         .then((v) => v.i === i, (e) => e === "Command nope not allowed by ACL"));
     Promise.all(calls).then((all) => done(all.filter(Boolean).length));`);
-    assert.equal(burst, 3000);
-  },
-);
+  assert.equal(burst, 3000);
+});
 
 test(
   "an event reaches a listening page, and no longer once it stops listening",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/blank.html");
     const got = await driver.executeAsyncScript(`const done = arguments[0];
@@ -239,7 +235,7 @@ async function inFrame(selector, work) {
   }
 }
 
-test("a child frame is judged by its own origin", { timeout: 60000 }, async () => {
+test("a child frame is judged by its own origin", limit, async () => {
   await open("app://localhost/test/frames.html");
   await until(driver, "the frames", "return document.querySelectorAll('iframe').length === 2");
   const same = await inFrame("#same", () => invoke(driver, "host_echo", { f: "same" }));
@@ -263,96 +259,81 @@ test("a child frame is judged by its own origin", { timeout: 60000 }, async () =
   });
 });
 
-test(
-  "the page's own scripts cannot reach the native message handler",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/test/blank.html");
-    const reach = await driver.executeScript(
-      "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
-    );
-    assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
-  },
-);
+test("the page's own scripts cannot reach the native message handler", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  const reach = await driver.executeScript(
+    "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
+  );
+  assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
+});
 
-test("a top page of a foreign origin is refused", { timeout: 60000 }, async () => {
+test("a top page of a foreign origin is refused", limit, async () => {
   await open(foreign);
   const answer = await invoke(driver, "host_echo", {});
   assert.equal(answer.err, "Command host_echo not allowed by ACL");
 });
 
-test(
-  "a failed navigation reports its status and can show a page of its own",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/test/blank.html");
-    const closed = "http://127.0.0.1:" + (await freePort()) + "/";
-    await invoke(driver, "host_navigate", { url: closed });
-    const text = await until(
-      driver,
-      "the offline page",
-      "const p = document.getElementById('offline'); return p && p.textContent",
-    );
-    assert.equal(text, "offline 12");
-    await open("app://localhost/test/blank.html");
-    const seen = await invoke(driver, "host_observations", {});
-    assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
-  },
-);
+test("a failed navigation reports its status and can show a page of its own", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  const closed = "http://127.0.0.1:" + (await freePort()) + "/";
+  await invoke(driver, "host_navigate", { url: closed });
+  const text = await until(
+    driver,
+    "the offline page",
+    "const p = document.getElementById('offline'); return p && p.textContent",
+  );
+  assert.equal(text, "offline 12");
+  await open("app://localhost/test/blank.html");
+  const seen = await invoke(driver, "host_observations", {});
+  assert.deepEqual(seen.ok.failure, { url: closed, status: 12, cancelled: false });
+});
 
-test(
-  "a certificate no authority signed fails with its own status",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/test/blank.html");
-    await invoke(driver, "host_navigate", { url: untrusted });
-    const text = await until(
-      driver,
-      "the offline page",
-      "const p = document.getElementById('offline'); return p && p.textContent",
-    );
-    assert.equal(text, "offline 5");
-  },
-);
+test("a certificate no authority signed fails with its own status", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  await invoke(driver, "host_navigate", { url: untrusted });
+  const text = await until(
+    driver,
+    "the offline page",
+    "const p = document.getElementById('offline'); return p && p.textContent",
+  );
+  assert.equal(text, "offline 5");
+});
 
-test(
-  "a navigation replaced by another is reported as cancelled (14)",
-  { timeout: 60000 },
-  async () => {
-    // In a window of its own, so that no WebDriver command of the session
-    // waits on the navigation that never finishes.
-    await open("app://localhost/test/blank.html");
-    const label = "private-4";
-    // Made from a worker thread, which waits for the loop to build it.
-    assert.deepEqual(
-      await invoke(driver, "host_open_window", {
-        label,
-        url: "app://localhost/test/blank.html",
-        from_worker: true,
-      }),
-      { ok: null },
-    );
-    await new Promise((r) => setTimeout(r, 500));
-    assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
-    await new Promise((r) => setTimeout(r, 300));
-    await invoke(driver, "host_navigate", { label, url: "app://localhost/test/child.html" });
-    await waitFor("the cancelled navigation", async () => {
-      const seen = await invoke(driver, "host_observations", { label });
-      return seen.ok.failure !== undefined;
-    });
+test("a navigation replaced by another is reported as cancelled (14)", limit, async () => {
+  // In a window of its own, so that no WebDriver command of the session
+  // waits on the navigation that never finishes.
+  await open("app://localhost/test/blank.html");
+  const label = "private-4";
+  // Made from a worker thread, which waits for the loop to build it.
+  assert.deepEqual(
+    await invoke(driver, "host_open_window", {
+      label,
+      url: "app://localhost/test/blank.html",
+      from_worker: true,
+    }),
+    { ok: null },
+  );
+  await new Promise((r) => setTimeout(r, 500));
+  const slowAsked = new Promise((resolve) => (slowSeen = resolve));
+  assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
+  await slowAsked; // the navigation is under way: the next one replaces it
+  await invoke(driver, "host_navigate", { label, url: "app://localhost/test/child.html" });
+  await waitFor("the cancelled navigation", async () => {
     const seen = await invoke(driver, "host_observations", { label });
-    assert.deepEqual(seen.ok.failure, { url: slow, status: 14, cancelled: true });
-    await invoke(driver, "host_window_op", { label, op: "close" });
-    await waitFor(
-      "the window to close",
-      async () => (await driver.getAllWindowHandles()).length === 1,
-    );
-  },
-);
+    return seen.ok.failure !== undefined;
+  });
+  const seen = await invoke(driver, "host_observations", { label });
+  assert.deepEqual(seen.ok.failure, { url: slow, status: 14, cancelled: true });
+  await invoke(driver, "host_window_op", { label, op: "close" });
+  await waitFor(
+    "the window to close",
+    async () => (await driver.getAllWindowHandles()).length === 1,
+  );
+});
 
 test(
   "clearing browsing data empties local storage, also with a second view open",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/storage.html");
     await driver.executeScript("localStorage.setItem('k', 'v'); sessionStorage.setItem('s', 'v')");
@@ -387,7 +368,7 @@ test(
   },
 );
 
-test("window operations take effect under the window manager", { timeout: 60000 }, async () => {
+test("window operations take effect under the window manager", limit, async () => {
   await open("app://localhost/test/blank.html");
   const query = async (name) => (await invoke(driver, "plugin:window|" + name, {})).ok;
   const op = (name, extra = {}) => invoke(driver, "host_window_op", { op: name, ...extra });
@@ -504,7 +485,7 @@ function dropFiles() {
 
 test(
   "files dropped from outside come to the page as paths, not as a drop on the page",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/blank.html");
     await invoke(driver, "host_window_op", { op: "size", width: 800, height: 600 });
@@ -529,7 +510,7 @@ test(
 
 test(
   "with the file-drop switch off, dropped files reach the page's own handlers",
-  { timeout: 60000 },
+  limit,
   async () => {
     await open("app://localhost/test/blank.html");
     const label = "private-5";
@@ -576,32 +557,28 @@ test(
   },
 );
 
-test(
-  "an answer for a window that is gone is dropped without harm",
-  { timeout: 60000 },
-  async () => {
-    await open("app://localhost/test/blank.html");
-    await invoke(driver, "host_open_window", {
-      label: "private-3",
-      url: "app://localhost/test/blank.html",
-    });
-    const main = await driver.getWindowHandle();
-    const handles = await driver.getAllWindowHandles();
-    const other = handles.find((h) => h !== main);
-    assert.ok(other, "the second window is known to the session");
-    await driver.switchTo().window(other);
-    await until(driver, "the second page", "return !!window.__SHELL_IPC__");
-    // The call goes out after the script has returned: the window closes at
-    // once, and WebDriver must not be left waiting for a script result there.
-    await driver.executeScript(
-      "setTimeout(() => window.__SHELL_IPC__.invoke('host_close_later', {}), 100)",
-    );
-    await driver.switchTo().window(main);
-    await waitFor(
-      "the second window to close",
-      async () => (await driver.getAllWindowHandles()).length === 1,
-    );
-    await new Promise((r) => setTimeout(r, 500));
-    assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
-  },
-);
+test("an answer for a window that is gone is dropped without harm", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  await invoke(driver, "host_open_window", {
+    label: "private-3",
+    url: "app://localhost/test/blank.html",
+  });
+  const main = await driver.getWindowHandle();
+  const handles = await driver.getAllWindowHandles();
+  const other = handles.find((h) => h !== main);
+  assert.ok(other, "the second window is known to the session");
+  await driver.switchTo().window(other);
+  await until(driver, "the second page", "return !!window.__SHELL_IPC__");
+  // The call goes out after the script has returned: the window closes at
+  // once, and WebDriver must not be left waiting for a script result there.
+  await driver.executeScript(
+    "setTimeout(() => window.__SHELL_IPC__.invoke('host_close_later', {}), 100)",
+  );
+  await driver.switchTo().window(main);
+  await waitFor(
+    "the second window to close",
+    async () => (await driver.getAllWindowHandles()).length === 1,
+  );
+  await new Promise((r) => setTimeout(r, 500));
+  assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
+});

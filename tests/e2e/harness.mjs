@@ -15,7 +15,10 @@ import { Builder } from "selenium-webdriver";
 // accepts a session whose browserName matches it.
 export const browserName = process.env.KELMO_BROWSER_NAME || "Kelmo-file-manager";
 
-async function waitFor(what, test, seconds = 20) {
+// Waits for `test` to answer true, looking every 50 ms. The limit is generous:
+// in a full parallel test run a navigation or a new window can take many
+// seconds, and the wait ends as soon as the event is seen.
+async function waitFor(what, test, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     if (await test()) return;
@@ -159,7 +162,7 @@ export async function launch({
       })
       .build();
     // A page that never finishes loading fails a test instead of stalling the run.
-    await driver.manage().setTimeouts({ pageLoad: 15000, script: 30000 });
+    await driver.manage().setTimeouts({ pageLoad: 60000, script: 60000 });
     return { driver, env, close: () => close(driver), server };
   } catch (error) {
     const logs = started.map((p) => p.name + ": " + p.errors).join("\n");
