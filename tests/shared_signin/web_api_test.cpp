@@ -192,17 +192,18 @@ TEST_F(WebApiTest, UntrustedCertificateIsUnavailable) {
 
 TEST_F(WebApiTest, SlowHeadersAreUnavailableAndASlowBodyIsABadReply) {
   auto settings = server().client_settings();
-  settings.header_timeout = 300ms;
-  settings.body_timeout = 300ms;
+  // Far apart, so that a loaded machine cannot move an answer across a limit.
+  settings.header_timeout = 2000ms;
+  settings.body_timeout = 2000ms;
   const HttpClient impatient(settings);
   server().answer("/api/auth/refresh",
-                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 1500, 0});
+                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 6000, 0});
   const auto slow_headers = refresh_tokens(impatient, origin(), "r");
   ASSERT_FALSE(slow_headers);
   EXPECT_EQ(slow_headers.error(), ReplyErrorKind::unavailable);
 
   server().answer("/api/auth/refresh",
-                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 0, 1500});
+                  RouteAnswer{200, R"({"token":"t","refreshToken":"r"})", 0, 6000});
   const auto slow_body = refresh_tokens(impatient, origin(), "r");
   ASSERT_FALSE(slow_body);
   EXPECT_EQ(slow_body.error(), ReplyErrorKind::bad_reply);
