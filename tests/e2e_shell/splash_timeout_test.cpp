@@ -50,9 +50,10 @@ TEST(SplashOnGtk, closes_at_the_time_limit_when_the_page_never_reports_ready) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   });
-  // Nothing may hold the test forever.
+  // Nothing may hold the test forever; a loaded machine, or the sanitizer
+  // build, may take long to show the splash.
   std::jthread deadline([&](std::stop_token stop) {
-    for (int i = 0; i < 450 && !stop.stop_requested(); ++i)
+    for (int i = 0; i < 1200 && !stop.stop_requested(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!stop.stop_requested()) app.request_exit(3);
   });
