@@ -108,6 +108,8 @@ Result<std::optional<T>> opt_arg(const Invoke& invoke, std::string_view key) {
   return std::optional<T>(std::move(converted));
 }
 
+// `T` is a type in template arguments, where no parentheses can go.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define FW_ARG_TYPE(T)                                        \
   template Result<T> arg<T>(const Invoke&, std::string_view); \
   template Result<std::optional<T>> opt_arg<T>(const Invoke&, std::string_view);

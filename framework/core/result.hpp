@@ -24,11 +24,14 @@ inline std::unexpected<std::string> fail(std::string text) {
 
 // Evaluates `expr` (a Result); on failure returns its error from the
 // enclosing function, else binds the value to `var`. Keeps each command a
-// straight list of its steps.
+// straight list of its steps. `var` names the variable it declares, which
+// no parentheses can hold.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FW_TRY(var, expr)                                                       \
   auto var##_result_ = (expr);                                                  \
   if (!var##_result_) return std::unexpected(std::move(var##_result_).error()); \
   auto var = std::move(var##_result_).value()
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The same for steps that answer no value.
 #define FW_TRY_VOID(expr)                                                     \

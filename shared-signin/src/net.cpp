@@ -131,6 +131,8 @@ std::expected<HttpReply, std::string> HttpClient::post_json(const std::string& u
   apply_settings(easy.get(), settings_);
   curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy.get(), CURLOPT_POST, 1L);
+  // The size goes with it on the next line: the body is not read as C text.
+  // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
   curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, header_list.get());

@@ -50,6 +50,8 @@ std::string script_string_literal(std::string_view text) {
   std::int32_t at = 0;
   while (at < size) {
     UChar32 c = 0;
+    // ICU's macro steps `at` inside its own conditions, as ICU means it to.
+    // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions)
     U8_NEXT(bytes, at, size, c);
     if (c < 0) c = 0xFFFD;
     switch (c) {

@@ -38,6 +38,8 @@ std::string_view first_characters(std::string_view text, std::size_t limit) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto size = static_cast<std::int32_t>(text.size());
   std::int32_t at = 0;
+  // ICU's macro steps `at` inside its own conditions, as ICU means it to.
+  // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions)
   for (std::size_t taken = 0; taken < limit && at < size; ++taken) U8_FWD_1(bytes, at, size);
   return text.substr(0, static_cast<std::size_t>(at));
 }

@@ -19,10 +19,13 @@ json preview(const std::string& path) {
 
 TEST(Preview, media_up_to_the_limit_is_sent_whole_and_beyond_it_is_big) {
   TempTree tree;
+  // The 12 MiB texts are the point here.
+  // NOLINTNEXTLINE(bugprone-string-constructor)
   const json at_limit = preview(tree.file("exact.png", std::string(12582912, 'x')));
   EXPECT_EQ(at_limit["kind"], "media");
   EXPECT_EQ(at_limit["mime"], "image/png");
   EXPECT_EQ(at_limit["data"].get_ref<const std::string&>().size(), 16777216u);
+  // NOLINTNEXTLINE(bugprone-string-constructor)
   EXPECT_EQ(preview(tree.file("over.png", std::string(12582913, 'x'))), json({{"kind", "big"}}));
 }
 
