@@ -49,7 +49,7 @@ void write_file(const fs::path& path, std::size_t size) {
 
 // Builds `folder` once: a marker file says the build finished.
 template <class Build>
-const fs::path& prepared(const fs::path& folder, Build build) {
+fs::path prepared(fs::path folder, Build build) {
   if (!fs::exists(folder / ".complete")) {
     fs::remove_all(folder);
     fs::create_directories(folder);
