@@ -109,10 +109,11 @@ Result<std::optional<T>> opt_arg(const Invoke& invoke, std::string_view key) {
 }
 
 // `T` is a type in template arguments, where no parentheses can go.
-// NOLINTNEXTLINE(bugprone-macro-parentheses)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FW_ARG_TYPE(T)                                        \
   template Result<T> arg<T>(const Invoke&, std::string_view); \
   template Result<std::optional<T>> opt_arg<T>(const Invoke&, std::string_view);
+// NOLINTEND(bugprone-macro-parentheses)
 
 FW_ARG_TYPE(std::string)
 FW_ARG_TYPE(bool)
