@@ -80,12 +80,11 @@ int main(int argc, char** argv) {
   fw::App app(*std::move(description), std::move(backend));
   app.set_command_dispatcher(command_dispatcher);
   bool loop_started = false;
-  const int exit_code =
-      app.run([&loop_started, startup = std::move(startup)](fw::App& running) mutable {
-        loop_started = true;
-        if (auto ready = startup_hook(running, std::move(startup)); !ready)
-          fatal_stop("Failed to setup app: " + ready.error());
-      });
+  const int exit_code = app.run([&loop_started, startup = std::move(startup)](fw::App& running) {
+    loop_started = true;
+    if (auto ready = startup_hook(running, startup); !ready)
+      fatal_stop("Failed to setup app: " + ready.error());
+  });
   // A backend that cannot start (no display) returns before any setup.
   if (!loop_started)
     fatal_stop("error while running kelmo desktop shell: the event loop did not start");

@@ -45,7 +45,7 @@ fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view 
   return options;
 }
 
-fw::Result<void> startup_hook(fw::App& app, StartupArgs args) {
+fw::Result<void> startup_hook(fw::App& app, const StartupArgs& args) {
   kelmo::update::register_download_slots(app);
   // Each app's own state registers only in that app's build.
   kelmo::system_monitor::register_sampler_state(app);

@@ -20,6 +20,6 @@ fw::WindowOptions splash_window_options(const StartupArgs& args, std::string_vie
 fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view ui_language);
 
 // Fails only when the main window cannot be built.
-fw::Result<void> startup_hook(fw::App& app, StartupArgs args);
+fw::Result<void> startup_hook(fw::App& app, const StartupArgs& args);
 
 }  // namespace kelmo::shell

@@ -59,7 +59,7 @@ bool handle_signed_out_elsewhere(const std::shared_ptr<fw::Window>& window,
 inline constexpr std::chrono::milliseconds signout_watch_period{1500};
 
 // The watcher thread's body: a check every period until one answers false.
-void signout_watch_thread(std::shared_ptr<fw::Window> window, std::string address,
+void signout_watch_thread(std::shared_ptr<fw::Window> window, const std::string& address,
                           std::chrono::milliseconds period = signout_watch_period);
 
 // The main window's event handler: a check whenever it gains focus.

@@ -26,7 +26,7 @@ bool handle_signed_out_elsewhere(const std::shared_ptr<fw::Window>& window,
   return !window->closed();
 }
 
-void signout_watch_thread(std::shared_ptr<fw::Window> window, std::string address,
+void signout_watch_thread(std::shared_ptr<fw::Window> window, const std::string& address,
                           std::chrono::milliseconds period) {
   do {
     std::this_thread::sleep_for(period);
