@@ -24,9 +24,11 @@ void install_engine(StandInPrograms& programs) {
   programs.add("spd-say", "exit 0");
 }
 
-// The detached speaking run logs a moment after the command answered.
+// The detached speaking run logs a moment after the command answered; on a
+// loaded machine that moment can stretch to seconds, so the wait is long and
+// ends as soon as the calls are there.
 std::vector<std::string> settled_calls(const StandInPrograms& programs, std::size_t expected) {
-  for (int i = 0; i < 100 && programs.calls("spd-say").size() < expected; ++i)
+  for (int i = 0; i < 1500 && programs.calls("spd-say").size() < expected; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return programs.calls("spd-say");
 }
