@@ -67,6 +67,10 @@ class FolderReader {
   // or reading it failed (then `failure` tells why).
   std::optional<FolderEntry> next();
 
+  // The same without a string of its own for each entry: the name stays
+  // valid until the next call.
+  std::optional<std::string_view> next_name(EntryKind& kind);
+
   // The operating system's error text when the enumeration ended early.
   const std::optional<std::string>& failure() const;
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/answer_text.hpp"
 #include "platform/process.hpp"
 #include "src/file_manager/browse.hpp"
 #include "src/file_manager/copy_move.hpp"
@@ -162,7 +163,7 @@ void fm_list_100000(benchmark::State& state) {
 // the framework does for every answer.
 void fm_list_100000_as_text(benchmark::State& state) {
   const std::string folder = flat_folder().string();
-  for (auto _ : state) benchmark::DoNotOptimize(fm::list_folder(folder)->dump());
+  for (auto _ : state) benchmark::DoNotOptimize(fw::answer_text(*fm::list_folder(folder)));
 }
 
 void find_maxdepth_1_100000(benchmark::State& state) {
@@ -171,7 +172,7 @@ void find_maxdepth_1_100000(benchmark::State& state) {
 
 void fm_search_300000(benchmark::State& state) {
   const std::string root = search_tree().string();
-  for (auto _ : state) benchmark::DoNotOptimize(fm::search_names(root, "Q", 1000).dump());
+  for (auto _ : state) benchmark::DoNotOptimize(fw::answer_text(fm::search_names(root, "Q", 1000)));
 }
 
 void find_iname_300000(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "framework/core/headless.hpp"
 
+#include "framework/core/answer_text.hpp"
+
 #include <chrono>
 #include <future>
 
@@ -229,8 +231,10 @@ CommandResult call_from_page(App& app, HeadlessBackend& backend, PageCall call) 
   invoke.window_label = call.window_label;
   invoke.webview_label = std::move(call.window_label);
   invoke.page_url = std::move(call.page_url);
-  // Answers from task threads hop to the loop, as the real backend does.
+  // Answers from task threads hop to the loop, as the real backend does,
+  // and arrive as the page holds them once they have travelled as text.
   invoke.resolver = Resolver([answer, &backend](CommandResult result) {
+    if (result) result = plain_json(*result);
     backend.post(
         [answer, result = std::move(result)]() mutable { answer->set_value(std::move(result)); });
   });

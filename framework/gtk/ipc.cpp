@@ -2,12 +2,16 @@
 // the document that sends it, to a message handler with reply in its own
 // world. The call goes through the application's routing; the
 // answer travels back as one JSON text, {"id":N,"ok":value} or
-// {"id":N,"err":text}, which the bridge hands to the page as it is.
+// {"id":N,"err":text}, which the bridge hands to the page as it is. An
+// answer with tables (framework/core/answer_text.hpp) also carries their
+// paths, {"id":N,"ok":value,"tables":[path,...]}, and the page API turns
+// them back into records.
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "framework/core/answer_text.hpp"
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/window.hpp"
 
@@ -27,8 +31,15 @@ struct PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void send(const std::string& text) {
-    JSCValue* value = jsc_value_new_string(context, text.c_str());
+  void send(std::string text) {
+    // The text goes to WebKit as it is, without another copy or a search
+    // for its end.
+    auto* owned = new std::string(std::move(text));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+        owned);
+    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+    g_bytes_unref(bytes);
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
   }
@@ -39,14 +50,25 @@ struct PendingReply {
 
 // The answer as the bridge hands it to the page.
 std::string envelope(std::string_view id, const CommandResult& result) {
-  std::string text = "{\"id\":";
-  text += id;
-  if (result) {
-    text += ",\"ok\":";
-    text += result->dump(-1, ' ', false, json::error_handler_t::replace);
-  } else {
+  std::string text;
+  if (!result) {
+    text = "{\"id\":";
+    text += id;
     text += ",\"err\":";
-    text += json(result.error()).dump(-1, ' ', false, json::error_handler_t::replace);
+    append_json_string(text, result.error());
+    text += '}';
+    return text;
+  }
+  AnswerText answer = answer_text(*result);
+  const std::string tables = answer.tables.empty() ? "" : table_paths_text(answer.tables);
+  text.reserve(answer.text.size() + tables.size() + id.size() + 32);
+  text = "{\"id\":";
+  text += id;
+  text += ",\"ok\":";
+  text += answer.text;
+  if (!tables.empty()) {
+    text += ",\"tables\":";
+    text += tables;
   }
   text += '}';
   return text;
@@ -135,10 +157,11 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
   call->resolver = Resolver([pending, backend, id = std::move(id)](CommandResult result) {
     std::string answer = envelope(id, result);
     if (backend->on_loop_thread()) {
-      pending->send(answer);
+      pending->send(std::move(answer));
       return;
     }
-    backend->post([pending, answer = std::move(answer)] { pending->send(answer); });
+    backend->post(
+        [pending, answer = std::move(answer)]() mutable { pending->send(std::move(answer)); });
   });
   window->app().handle_invoke(std::move(*call));
   return TRUE;

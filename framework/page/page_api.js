@@ -8,7 +8,13 @@
 // origin and sends on; answers and events come back the same way. The DOM is
 // the only thing both worlds share, so every message is a string.
 //   "__shell:call"   page -> bridge, detail: id "\n" JSON(cmd) "\n" JSON(args)
-//   "__shell:reply"  bridge -> page, detail: {"id":N,"ok":value} | {"id":N,"err":text}
+//   "__shell:reply"  bridge -> page, detail: {"id":N,"ok":value} | {"id":N,"err":text},
+//                    and {"id":N,"ok":value,"tables":[path,...]} when arrays of
+//                    records in the value travel as tables: [[key,...], value, ...],
+//                    the keys once and then each record's values in their order
+//                    (a key given as [key, text, source] has no values: the text
+//                    followed by the record's value of `source`)
+//                    (each path leads from the value to one table, by keys and indices)
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
 (function () {
@@ -58,6 +64,49 @@
     for (const detail of waiting) send(detail);
   });
 
+  // A table back into its records, each with its keys in the table's order,
+  // just as JSON.parse would have made them. A column given as
+  // [key, text, source] has no values of its own: each record's value is the
+  // text followed by its value of the earlier column `source`.
+  function recordsOf(table) {
+    const columns = table[0];
+    const keys = [];
+    const prefixes = [];
+    const sources = [];
+    let width = 0;
+    for (const column of columns) {
+      const derived = Array.isArray(column);
+      keys.push(derived ? column[0] : column);
+      prefixes.push(derived ? column[1] : null);
+      sources.push(derived ? column[2] : null);
+      if (!derived) width++;
+    }
+    const records = new Array(width ? (table.length - 1) / width : 0);
+    for (let r = 0, at = 1; r < records.length; r++) {
+      const record = {};
+      for (let k = 0; k < keys.length; k++) {
+        const prefix = prefixes[k];
+        record[keys[k]] = prefix === null ? table[at++] : prefix + record[sources[k]];
+      }
+      records[r] = record;
+    }
+    return records;
+  }
+
+  function withRecords(value, tables) {
+    for (const path of tables) {
+      if (path.length === 0) {
+        value = recordsOf(value);
+        continue;
+      }
+      let holder = value;
+      for (let i = 0; i < path.length - 1; i++) holder = holder[path[i]];
+      const last = path[path.length - 1];
+      holder[last] = recordsOf(holder[last]);
+    }
+    return value;
+  }
+
   listen.call(doc, "__shell:reply", (event) => {
     let answer;
     try {
@@ -69,7 +118,17 @@
     if (!call) return;
     pending.delete(answer.id);
     if ("err" in answer) call.reject(answer.err);
-    else call.resolve(answer.ok);
+    else if (!answer.tables) call.resolve(answer.ok);
+    else {
+      let value;
+      try {
+        value = withRecords(answer.ok, answer.tables);
+      } catch (_) {
+        call.reject("malformed answer");
+        return;
+      }
+      call.resolve(value);
+    }
   });
 
   // Events: listeners by event name, each under the id the native side gave.

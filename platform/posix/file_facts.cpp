@@ -87,6 +87,13 @@ std::expected<FolderReader, std::string> FolderReader::open(const std::string& p
 }
 
 std::optional<FolderEntry> FolderReader::next() {
+  EntryKind kind = EntryKind::unknown;
+  const auto name = next_name(kind);
+  if (!name) return std::nullopt;
+  return FolderEntry{std::string(*name), kind};
+}
+
+std::optional<std::string_view> FolderReader::next_name(EntryKind& kind) {
   if (!handle_ || !handle_->folder || handle_->ended) return std::nullopt;
   for (;;) {
     errno = 0;
@@ -94,7 +101,8 @@ std::optional<FolderEntry> FolderReader::next() {
     if (!entry) break;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    return FolderEntry{std::string(name), kind_of(entry->d_type)};
+    kind = kind_of(entry->d_type);
+    return name;
   }
   if (errno != 0) handle_->failure = last_os_error_text();
   // The folder stays open: its entries can still be examined through it.

@@ -34,9 +34,23 @@ std::uint64_t unix_seconds(std::optional<platform::FileTime> time) {
   return static_cast<std::uint64_t>(ticks - platform::unix_epoch_file_time) / 10000000;
 }
 
+EntryFacts entry_facts(const platform::FileFacts& own,
+                       const std::optional<platform::FileFacts>& target) {
+  const platform::FileFacts& facts = own.link && target ? *target : own;
+  EntryFacts entry;
+  entry.dir = facts.folder;
+  entry.size = facts.folder ? 0 : facts.size;
+  entry.created = unix_seconds(facts.created);
+  entry.modified = unix_seconds(facts.modified);
+  entry.readonly = facts.readonly;
+  entry.link = own.link;
+  entry.hidden_attribute = own.hidden;
+  return entry;
+}
+
 FileEntry entry_from_facts(std::string path, const platform::FileFacts& own,
                            const std::optional<platform::FileFacts>& target) {
-  const platform::FileFacts& facts = own.link && target ? *target : own;
+  const EntryFacts facts = entry_facts(own, target);
   FileEntry entry;
   // The replacement characters never stand in for a separator or a dot, so
   // the name and extension can be read off the text form of the path.
@@ -47,12 +61,12 @@ FileEntry entry_from_facts(std::string path, const platform::FileFacts& own,
     if (const auto ext = platform::extension_of(*final_name))
       entry.ext = kelmo::text::lower_case(*ext);
   }
-  entry.hidden = own.hidden || (final_name && final_name->starts_with('.'));
-  entry.link = own.link;
-  entry.dir = facts.folder;
-  entry.size = facts.folder ? 0 : facts.size;
-  entry.created = unix_seconds(facts.created);
-  entry.modified = unix_seconds(facts.modified);
+  entry.hidden = facts.hidden_attribute || (final_name && final_name->starts_with('.'));
+  entry.link = facts.link;
+  entry.dir = facts.dir;
+  entry.size = facts.size;
+  entry.created = facts.created;
+  entry.modified = facts.modified;
   entry.readonly = facts.readonly;
   return entry;
 }
@@ -76,15 +90,15 @@ bool path_exists(const std::string& path) {
   return platform::examine(path, platform::Follow::yes).has_value();
 }
 
-ListedFacts examine_listed(const platform::FolderReader& folder, const std::string& name) {
-  ListedFacts facts;
+std::optional<EntryFacts> examine_listed(const platform::FolderReader& folder,
+                                         std::string_view name) {
   auto own = folder.examine(name, platform::Follow::no);
-  if (!own) return facts;
-  facts.own = *own;
+  if (!own) return std::nullopt;
+  std::optional<platform::FileFacts> target;
   if (own->link) {
-    if (auto followed = folder.examine(name, platform::Follow::yes)) facts.target = *followed;
+    if (auto followed = folder.examine(name, platform::Follow::yes)) target = *followed;
   }
-  return facts;
+  return entry_facts(*own, target);
 }
 
 bool listing_goes_before(int a_dir_rank, std::string_view a_lowered, int b_dir_rank,

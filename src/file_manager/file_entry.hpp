@@ -28,6 +28,22 @@ struct FileEntry {
 
 nlohmann::json to_json(FileEntry entry);
 
+// What a record takes from the examinations, without its texts: the
+// describing facts (the target's for a link that can be followed) and the
+// own facts' link and hidden attribute.
+struct EntryFacts {
+  std::uint64_t created = 0;
+  std::uint64_t modified = 0;
+  std::uint64_t size = 0;
+  bool dir = false;
+  bool link = false;
+  bool readonly = false;
+  bool hidden_attribute = false;
+};
+
+EntryFacts entry_facts(const platform::FileFacts& own,
+                       const std::optional<platform::FileFacts>& target);
+
 // Whole seconds since 1970 of a file time; 0 for a missing time and for any
 // time before 1970.
 std::uint64_t unix_seconds(std::optional<platform::FileTime> time);
@@ -44,17 +60,11 @@ std::optional<nlohmann::json> entry_to_json(const std::string& path);
 // Whether `path` can be examined with links followed.
 bool path_exists(const std::string& path);
 
-// The facts of one entry of an open folder: its own, and its target's when
-// it is a link whose target can be examined. `own` is absent when the entry
-// cannot be examined at all.
-struct ListedFacts {
-  std::optional<platform::FileFacts> own;
-  std::optional<platform::FileFacts> target;
-};
-
 // Examines the entry `name` relative to the open folder: the same item as
-// the folder's path joined with the name, without resolving that path again.
-ListedFacts examine_listed(const platform::FolderReader& folder, const std::string& name);
+// the folder's path joined with the name, without resolving that path
+// again. Nothing when the entry cannot be examined at all.
+std::optional<EntryFacts> examine_listed(const platform::FolderReader& folder,
+                                         std::string_view name);
 
 // The listing order: folders first, then lower-cased names as UTF-8 bytes.
 // `dir_rank` is 2 for a folder, 1 for a non-folder (0 when unknown).

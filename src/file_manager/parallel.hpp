@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <system_error>
 #include <thread>
@@ -11,31 +12,46 @@
 
 namespace kelmo::file_manager {
 
-// Calls `work(begin, end)` over consecutive ranges covering [0, count):
-// on the calling thread alone when the count is small, else on up to
-// eight threads at once. Returns when every range is done.
-template <class Work>
-void for_each_range(std::size_t count, Work&& work) {
+// The most threads one call spreads its work over, the caller included.
+inline std::size_t worker_threads() {
+  return std::min<std::size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Calls `work(begin, end)` over consecutive small ranges covering
+// [0, count), taken in turn by up to eight threads. The caller first runs
+// `meanwhile()`, then helps with what is left. Returns when every range is
+// done. A small count is done on the calling thread alone.
+template <class Work, class Meanwhile>
+void for_each_range(std::size_t count, Work&& work, Meanwhile&& meanwhile) {
+  constexpr std::size_t chunk = 512;
   constexpr std::size_t smallest_share = 2048;
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min({hardware, std::size_t{8}, count / smallest_share});
+  const std::size_t threads = std::min(worker_threads(), count / smallest_share);
   if (threads <= 1) {
     work(std::size_t{0}, count);
+    meanwhile();
     return;
   }
-  const std::size_t share = (count + threads - 1) / threads;
+  std::atomic<std::size_t> next{0};
+  const auto take_ranges = [&] {
+    for (std::size_t begin; (begin = next.fetch_add(chunk)) < count;)
+      work(begin, std::min(count, begin + chunk));
+  };
   std::vector<std::jthread> helpers;
   helpers.reserve(threads - 1);
   for (std::size_t t = 1; t < threads; ++t) {
-    const std::size_t begin = std::min(count, t * share);
-    const std::size_t end = std::min(count, begin + share);
     try {
-      helpers.emplace_back([&work, begin, end] { work(begin, end); });
+      helpers.emplace_back(take_ranges);
     } catch (const std::system_error&) {
-      work(begin, end);  // no thread to spare: the caller does this share too
+      break;  // no thread to spare: the others share the work
     }
   }
-  work(std::size_t{0}, std::min(count, share));
+  meanwhile();
+  take_ranges();
+}
+
+template <class Work>
+void for_each_range(std::size_t count, Work&& work) {
+  for_each_range(count, std::forward<Work>(work), [] {});
 }
 
 }  // namespace kelmo::file_manager

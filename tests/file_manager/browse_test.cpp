@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/answer_text.hpp"
 #include "temp_tree.hpp"
 #include "tests/support/scoped_variable.hpp"
 
 namespace {
 
-using kelmo::file_manager::list_folder;
 using kelmo::file_manager::list_roots;
 using kelmo::file_manager::testing::TempTree;
 using kelmo::testing::ScopedVariable;
 using nlohmann::json;
+
+// The listing as the page holds it.
+kelmo::file_manager::Result<json> list_folder(const std::string& path) {
+  auto listing = kelmo::file_manager::list_folder(path);
+  if (!listing) return listing;
+  return fw::plain_json(*listing);
+}
 
 std::vector<std::string> names_of(const json& entries) {
   std::vector<std::string> names;

@@ -1,5 +1,7 @@
 #include "src/file_manager/fm_commands.hpp"
 
+#include "framework/core/answer_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +23,10 @@ fw::CommandResult call(const Command& command, std::string name, json args) {
   invoke.command = std::move(name);
   invoke.args = std::move(args);
   invoke.window_label = "main";
-  return command(invoke);
+  // As the page holds the answer.
+  auto answer = command(invoke);
+  if (answer) answer = fw::plain_json(*answer);
+  return answer;
 }
 
 TEST(FmCommands, each_command_reads_its_arguments_and_answers) {

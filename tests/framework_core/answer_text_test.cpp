@@ -1,0 +1,137 @@
+#include "framework/core/answer_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fw::answer_text;
+using fw::plain_json;
+using nlohmann::json;
+
+std::string dumped(const std::string& text) {
+  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string written_inside(const std::string& text) {
+  std::string out = "x";
+  fw::append_json_chars(out, text);
+  return out.substr(1);
+}
+
+std::string written(const std::string& text) {
+  std::string out = "x";  // text before the string stays as it was
+  fw::append_json_string(out, text);
+  return out.substr(1);
+}
+
+TEST(AnswerText, strings_are_written_byte_for_byte_as_the_json_library_dumps_them) {
+  std::vector<std::string> cases;
+  for (int byte = 0; byte < 256; ++byte) cases.push_back("a" + std::string(1, char(byte)) + "z");
+  for (const char* text : {"",
+                           "plain",
+                           "quote\" back\\ slash/",
+                           "\xC3\xA9\xE2\x80\xA8\xF0\x9F\x98\x80",
+                           "\xC0\x80",
+                           "\xC1\xBF",
+                           "\xE0\x80\x80",
+                           "\xE0\x9F\xBF",
+                           "\xED\xA0\x80",
+                           "\xED\x9F\xBF",
+                           "\xF0\x8F\xBF\xBF",
+                           "\xF4\x8F\xBF\xBF",
+                           "\xF4\x90\x80\x80",
+                           "\xF5\x80\x80\x80",
+                           "\xC3",
+                           "ok\xE2\x82",
+                           "\xE2\x82 after",
+                           "\xF0\x9F\x98",
+                           "\x80\x80",
+                           "mixed \x01\x1F\x7F\xC3\xA9"})
+    cases.emplace_back(text);
+  for (const std::string& text : cases) {
+    EXPECT_EQ(written(text), dumped(text)) << dumped(text);
+    EXPECT_EQ(written_inside(text), dumped(text).substr(1, dumped(text).size() - 2));
+  }
+}
+
+json records(std::size_t count) {
+  json array = json::array();
+  for (std::size_t i = 0; i < count; ++i)
+    array.push_back({{"b", i % 2 == 0},
+                     {"n", i},
+                     {"s", "name " + std::to_string(i)},
+                     {"x", i % 3 ? json(nullptr) : json({1.5, "two"})}});
+  return array;
+}
+
+TEST(AnswerText, arrays_of_many_records_with_one_set_of_keys_travel_as_tables) {
+  const json value = {{"entries", records(20)}, {"few", records(15)}, {"other", 3}};
+  const fw::AnswerText wire = answer_text(value);
+  const std::vector<fw::TablePath> entries{{"entries"}};
+  ASSERT_EQ(wire.tables, entries);
+  EXPECT_EQ(wire.text.rfind(
+                "{\"entries\":[[\"b\",\"n\",\"s\",\"x\"],true,0,\"name 0\",[1.5,\"two\"],", 0),
+            0u);
+  EXPECT_EQ(plain_json(value), value);
+  EXPECT_EQ(plain_json(value).dump(), value.dump());
+}
+
+TEST(AnswerText, anything_else_goes_as_it_is) {
+  json mixed_keys = records(20);
+  mixed_keys[7]["extra"] = 1;
+  json proto = json::array();
+  for (int i = 0; i < 20; ++i) proto.push_back({{"__proto__", i}});
+  json not_records = json::array();
+  for (int i = 0; i < 20; ++i) not_records.push_back(i % 2 ? json(i) : json({{"a", i}}));
+  json empty_objects = json::array();
+  for (int i = 0; i < 20; ++i) empty_objects.push_back(json::object());
+  for (const json& value :
+       {mixed_keys, proto, not_records, empty_objects, json("text"), json(nullptr), json(-1.25)}) {
+    const fw::AnswerText wire = answer_text(value);
+    EXPECT_TRUE(wire.tables.empty());
+    EXPECT_EQ(wire.text, value.dump(-1, ' ', false, json::error_handler_t::replace));
+  }
+}
+
+TEST(AnswerText, a_prebuilt_answer_is_spliced_in_with_its_tables_found_where_it_stands) {
+  std::string text = "{\"entries\":";
+  fw::TableWriter table(text);
+  table.column("a");
+  table.column("b");
+  table.derived_column("c", "in \\\"dir\\\"/", "b");
+  for (int i = 0; i < 3; ++i) {
+    table.separator();
+    fw::append_json_number(text, i);
+    table.separator();
+    fw::append_json_string(text, "é\"" + std::to_string(i));
+  }
+  ASSERT_TRUE(table.finish(3));
+  text += ",\"none\":";
+  fw::TableWriter empty(text);
+  empty.column("a");
+  EXPECT_FALSE(empty.finish(0));
+  text += '}';
+  const json prebuilt = fw::prebuilt_answer(text, {{"entries"}});
+  json entries = json::array();
+  for (int i = 0; i < 3; ++i) {
+    const std::string b = "é\"" + std::to_string(i);
+    entries.push_back({{"a", i}, {"b", b}, {"c", "in \"dir\"/" + b}});
+  }
+  const json expected = {{"entries", entries}, {"none", json::array()}};
+  EXPECT_EQ(plain_json(prebuilt), expected);
+  // Inside another answer its tables keep their place; inside a table it goes plain.
+  const json outer = {{"list", {1, prebuilt}}};
+  const std::vector<fw::TablePath> inside{{"list", 1, "entries"}};
+  EXPECT_EQ(answer_text(outer).tables, inside);
+  EXPECT_EQ(plain_json(outer), json({{"list", {1, expected}}}));
+  json many = json::array();
+  for (int i = 0; i < 20; ++i) many.push_back({{"p", prebuilt}});
+  const std::vector<fw::TablePath> at_the_root(1);
+  EXPECT_EQ(answer_text(many).tables, at_the_root);
+  EXPECT_EQ(plain_json(many)[19]["p"], expected);
+}
+
+}  // namespace
