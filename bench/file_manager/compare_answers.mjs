@@ -38,7 +38,10 @@ function tree(root, entries) {
   let made = 1;
   for (let next = 0; next < pending.length && made < entries; next++) {
     for (let i = 0; i < 36 && made < entries; i++, made++)
-      fs.writeFileSync(path.join(pending[next], `item-${made}${i % 3 ? ".txt" : ".PDF"}`), "x".repeat(made % 50));
+      fs.writeFileSync(
+        path.join(pending[next], `item-${made}${i % 3 ? ".txt" : ".PDF"}`),
+        "x".repeat(made % 50),
+      );
     for (let i = 0; i < 4 && made < entries; i++, made++) {
       pending.push(path.join(pending[next], `Folder ${made}`));
       fs.mkdirSync(pending.at(-1));
@@ -48,9 +51,25 @@ function tree(root, entries) {
 
 // Names that need JSON escaping, repair of bad UTF-8, full lower-casing.
 const ODD_NAMES = [
-  'quote"d', "back\\slash", "tab\there", "line\nfeed", "bell\u0007", "del\u007f", "Émile.TXT",
-  "ΟΔΟΣ.md", "پرونده‌ها.txt", "emoji 😀.png", "  two  spaces  ", ".hidden", "UPPER.JPG",
-  "archive.tar.gz", "dot.", "İstanbul", "ß-straße", "\u2028sep\u2029", "<tag>&amp;",
+  'quote"d',
+  "back\\slash",
+  "tab\there",
+  "line\nfeed",
+  "bell\u0007",
+  "del\u007f",
+  "Émile.TXT",
+  "ΟΔΟΣ.md",
+  "پرونده‌ها.txt",
+  "emoji 😀.png",
+  "  two  spaces  ",
+  ".hidden",
+  "UPPER.JPG",
+  "archive.tar.gz",
+  "dot.",
+  "İstanbul",
+  "ß-straße",
+  "\u2028sep\u2029",
+  "<tag>&amp;",
 ];
 
 function oddTree(root) {
@@ -60,7 +79,11 @@ function oddTree(root) {
     fs.writeFileSync(path.join(root, "dir " + name, "inner " + name), "i");
   }
   // Bytes that are no UTF-8 at all.
-  const bad = Buffer.concat([Buffer.from(root + "/bad-"), Buffer.from([0xff, 0xfe, 0xc3]), Buffer.from(".bin")]);
+  const bad = Buffer.concat([
+    Buffer.from(root + "/bad-"),
+    Buffer.from([0xff, 0xfe, 0xc3]),
+    Buffer.from(".bin"),
+  ]);
   fs.writeFileSync(bad, "bad");
   fs.symlinkSync("ΟΔΟΣ.md", path.join(root, "link to file"));
   fs.symlinkSync("dir ΟΔΟΣ.md", path.join(root, "link to folder"));
@@ -81,7 +104,8 @@ function unreadableTree(root) {
 function trees() {
   fs.mkdirSync(base, { recursive: true });
   const flat = prepared(path.join(base, "flat-100000"), (root) => {
-    for (let i = 0; i < 100000; i++) fs.writeFileSync(path.join(root, `File ${i}.txt`), "k".repeat(i % 97));
+    for (let i = 0; i < 100000; i++)
+      fs.writeFileSync(path.join(root, `File ${i}.txt`), "k".repeat(i % 97));
   });
   return {
     flat,
@@ -93,19 +117,57 @@ function trees() {
 }
 
 function calls(t) {
-  const list = [t.flat, t.odd, t.closed, path.join(t.closed, "closed"), "/usr/lib/x86_64-linux-gnu", "/usr/bin",
-    "/usr/sbin", "/usr/share/zoneinfo", path.join(t.odd, "ΟΔΟΣ.md"), path.join(base, "missing"), "", "relative", t.odd + "/"];
+  const list = [
+    t.flat,
+    t.odd,
+    t.closed,
+    path.join(t.closed, "closed"),
+    "/usr/lib/x86_64-linux-gnu",
+    "/usr/bin",
+    "/usr/sbin",
+    "/usr/share/zoneinfo",
+    path.join(t.odd, "ΟΔΟΣ.md"),
+    path.join(base, "missing"),
+    "",
+    "relative",
+    t.odd + "/",
+  ];
   const out = [["fm_roots", {}]];
   for (const p of list) out.push(["fm_list", { path: p }]);
-  const searches = [[t.big, "", 1000000], [t.big, "", 1000], [t.big, "item-5", 1000], [t.big, "pdf", 1000000],
-    [t.big, "FOLDER 4", 1000000], [t.mid, "item-5", 1000000], [t.mid, "", 1000000], [t.big, "none-such", 10],
-    [t.odd, "", 1000], [t.odd, "ς", 1000], [t.odd, "Σ", 1000], [t.closed, "", 1000], [t.closed, "secret", 1000],
-    ["/usr/share", "lib", 1000000], ["/usr", "x", 2], [t.mid, "", 0], [path.join(base, "missing"), "", 5]];
+  const searches = [
+    [t.big, "", 1000000],
+    [t.big, "", 1000],
+    [t.big, "item-5", 1000],
+    [t.big, "pdf", 1000000],
+    [t.big, "FOLDER 4", 1000000],
+    [t.mid, "item-5", 1000000],
+    [t.mid, "", 1000000],
+    [t.big, "none-such", 10],
+    [t.odd, "", 1000],
+    [t.odd, "ς", 1000],
+    [t.odd, "Σ", 1000],
+    [t.closed, "", 1000],
+    [t.closed, "secret", 1000],
+    ["/usr/share", "lib", 1000000],
+    ["/usr", "x", 2],
+    [t.mid, "", 0],
+    [path.join(base, "missing"), "", 5],
+  ];
   for (const [root, query, limit] of searches) out.push(["fm_search", { root, query, limit }]);
   out.push(["fm_search", { root: t.odd, query: "" }]);
-  for (const p of [t.big, t.mid, t.odd, t.closed, path.join(t.closed, "closed"), "/usr/share", "/usr/lib",
-    path.join(t.odd, "link to folder"), path.join(t.odd, "dangling"), path.join(t.odd, "ΟΔΟΣ.md"),
-    path.join(base, "missing")])
+  for (const p of [
+    t.big,
+    t.mid,
+    t.odd,
+    t.closed,
+    path.join(t.closed, "closed"),
+    "/usr/share",
+    "/usr/lib",
+    path.join(t.odd, "link to folder"),
+    path.join(t.odd, "dangling"),
+    path.join(t.odd, "ΟΔΟΣ.md"),
+    path.join(base, "missing"),
+  ])
     out.push(["fm_props", { path: p }]);
   return out;
 }
@@ -145,7 +207,10 @@ function capsWrapper(program) {
   if (process.getuid() !== 0) return program;
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kelmo-compare-bin-"));
   const wrapper = path.join(dir, "program");
-  fs.writeFileSync(wrapper, `#!/bin/sh\nexec setpriv --bounding-set -dac_override,-dac_read_search -- '${program}' "$@"\n`);
+  fs.writeFileSync(
+    wrapper,
+    `#!/bin/sh\nexec setpriv --bounding-set -dac_override,-dac_read_search -- '${program}' "$@"\n`,
+  );
   fs.chmodSync(wrapper, 0o755);
   return wrapper;
 }
@@ -154,17 +219,36 @@ async function answersOf(program, t) {
   // The same home for every program: fm_roots answers it.
   const home = path.join(base, "home");
   fs.mkdirSync(path.join(home, "Documents"), { recursive: true });
-  const { driver, close } = await launch({ binary: capsWrapper(path.resolve(program)),
-    env: { HOME: home, KELMO_SHARED_SIGNIN: "0", USERPROFILE: null } });
+  const { driver, close } = await launch({
+    binary: capsWrapper(path.resolve(program)),
+    env: { HOME: home, KELMO_SHARED_SIGNIN: "0", USERPROFILE: null },
+  });
   const results = [];
   try {
     await driver.manage().setTimeouts({ script: 600000 });
-    await driver.wait(async () => driver.executeScript("return !!document.querySelector('#status span')"), 30000);
+    await driver.wait(
+      async () => driver.executeScript("return !!document.querySelector('#status span')"),
+      30000,
+    );
     for (const [cmd, args] of calls(t)) {
-      results.push([`${cmd} ${JSON.stringify(args)}`, await driver.executeAsyncScript(CALL_AND_HASH, cmd, args)]);
+      results.push([
+        `${cmd} ${JSON.stringify(args)}`,
+        await driver.executeAsyncScript(CALL_AND_HASH, cmd, args),
+      ]);
     }
-    const copies = [["odd", [t.odd]], ["mid", [t.mid]], ["closed", [t.closed]],
-      ["files", [path.join(t.odd, "ΟΔΟΣ.md"), path.join(t.odd, "link to file"), path.join(t.odd, "dangling")]]];
+    const copies = [
+      ["odd", [t.odd]],
+      ["mid", [t.mid]],
+      ["closed", [t.closed]],
+      [
+        "files",
+        [
+          path.join(t.odd, "ΟΔΟΣ.md"),
+          path.join(t.odd, "link to file"),
+          path.join(t.odd, "dangling"),
+        ],
+      ],
+    ];
     for (const [label, sources] of copies) {
       const dest = fs.mkdtempSync(path.join(os.tmpdir(), "kelmo-compare-copy-"));
       const answer = await driver.executeAsyncScript(CALL_AND_HASH, "fm_copy", { sources, dest });

@@ -148,16 +148,25 @@ test("tables in an answer come back as the very records, keys in order", async (
     { a: 2, b: "y", c: "dir/y", d: null },
   ];
   const answers = [
-    [{ id: 0, ok: { list: [0, { entries: table }], n: 3 }, tables: [["list", 1, "entries"]] },
-      { list: [0, { entries: records }], n: 3 }],
+    [
+      { id: 0, ok: { list: [0, { entries: table }], n: 3 }, tables: [["list", 1, "entries"]] },
+      { list: [0, { entries: records }], n: 3 },
+    ],
     [{ id: 0, ok: table, tables: [[]] }, records],
     [{ id: 0, ok: { empty: [["a"]] }, tables: [["empty"]] }, { empty: [] }],
   ];
   for (const [reply, expected] of answers) {
-    const { window } = page((text) => Promise.resolve(JSON.stringify({ ...reply, id: parse(text).id })));
+    const { window } = page((text) =>
+      Promise.resolve(JSON.stringify({ ...reply, id: parse(text).id })),
+    );
     const got = await window.__SHELL__.core.invoke("fm_list", {});
     assert.equal(JSON.stringify(got), JSON.stringify(expected));
   }
-  const { window } = page((text) => Promise.resolve(JSON.stringify({ id: parse(text).id, ok: 5, tables: [["x"]] })));
-  await assert.rejects(window.__SHELL__.core.invoke("fm_list", {}), (err) => err === "malformed answer");
+  const { window } = page((text) =>
+    Promise.resolve(JSON.stringify({ id: parse(text).id, ok: 5, tables: [["x"]] })),
+  );
+  await assert.rejects(
+    window.__SHELL__.core.invoke("fm_list", {}),
+    (err) => err === "malformed answer",
+  );
 });
