@@ -45,3 +45,12 @@ function(kelmo_render_icon svg size png)
     DEPENDS ${svg}
     COMMENT "Rendering the app icon at ${size} pixels" VERBATIM)
 endfunction()
+
+# kelmo_only_in_app(APP test...) marks tests that hold only in the build of
+# one app (file-manager, terminal, system-monitor or remote-desktop); the
+# other builds list them as not run, disabled.
+function(kelmo_only_in_app app)
+  if(NOT KELMO_APP STREQUAL app)
+    set_tests_properties(${ARGN} PROPERTIES DISABLED TRUE)
+  endif()
+endfunction()

@@ -170,14 +170,21 @@ test("panel windows open only on the panel host", async () => {
 });
 
 test("families of other apps refuse, and unknown names are not found", async () => {
-  assert.deepEqual(await invoke("sysmon_processes"), {
-    ok: false,
-    error: "system monitor commands are only available in the System Monitor app",
-  });
-  assert.deepEqual(await invoke("pty_shells"), {
-    ok: false,
-    error: "terminal commands are only available in the Terminal app",
-  });
+  // The build's own family passes its gate; every other one refuses.
+  const refusals = {
+    "file-manager": ["fm_roots", "file commands are only available in the File Manager app"],
+    "system-monitor": [
+      "sysmon_processes",
+      "system monitor commands are only available in the System Monitor app",
+    ],
+    terminal: ["pty_shells", "terminal commands are only available in the Terminal app"],
+    "remote-desktop": ["kelmo_rd_info", "not the remote-desktop app"],
+  };
+  const app = process.env.KELMO_APP || "file-manager";
+  assert.ok(app in refusals, "KELMO_APP names one of the four apps");
+  for (const [family, [command, error]] of Object.entries(refusals)) {
+    if (family !== app) assert.deepEqual(await invoke(command), { ok: false, error });
+  }
   assert.deepEqual(await invoke("lumo_devtools"), {
     ok: false,
     error: "Command lumo_devtools not found",

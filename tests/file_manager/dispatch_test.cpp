@@ -6,6 +6,7 @@
 #include "manifest/generated_context.hpp"
 #include "src/main/dispatcher.hpp"
 #include "temp_tree.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace {
 
@@ -47,6 +48,7 @@ json ok(const std::string& command, json args) {
 }
 
 TEST(FileCommandsThroughTheDispatcher, a_session_over_a_real_tree) {
+  KELMO_ONLY_IN_APP("file-manager");
   TempTree tree;
   const std::string work = tree.folder("Work");
 
@@ -79,6 +81,7 @@ TEST(FileCommandsThroughTheDispatcher, a_session_over_a_real_tree) {
 }
 
 TEST(FileCommandsThroughTheDispatcher, failures_reach_the_page_as_plain_texts) {
+  KELMO_ONLY_IN_APP("file-manager");
   TempTree tree;
   const std::pair<std::string, json> calls[] = {
       {"fm_list", {{"path", tree.path("missing")}}},

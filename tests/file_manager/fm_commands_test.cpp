@@ -8,6 +8,7 @@
 
 #include "src/file_manager/file_entry.hpp"
 #include "temp_tree.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace {
 
@@ -30,6 +31,7 @@ fw::CommandResult call(const Command& command, std::string name, json args) {
 }
 
 TEST(FmCommands, each_command_reads_its_arguments_and_answers) {
+  KELMO_ONLY_IN_APP("file-manager");
   TempTree tree;
   const std::string a = tree.file("a.txt", "hello");
   const std::string folder = tree.folder("dest");
@@ -115,7 +117,27 @@ TEST(FmCommands, a_missing_or_mistyped_argument_is_refused_before_any_work) {
   EXPECT_TRUE(exists_no_follow(keep));
 }
 
+TEST(FmCommands, refuse_at_the_gate_in_the_build_of_another_app) {
+  KELMO_NOT_IN_APP("file-manager");
+  TempTree tree;
+  const std::string keep = tree.file("keep.txt");
+  const std::string dest = tree.folder("dest");
+  for (const auto& [name, command, args] : std::vector<std::tuple<const char*, Command, json>>{
+           {"fm_list", fm::fm_list, {{"path", tree.root()}}},
+           {"fm_roots", fm::fm_roots, json::object()},
+           {"fm_copy", fm::fm_copy, {{"sources", {keep}}, {"dest", dest}}},
+           {"fm_trash", fm::fm_trash, {{"paths", {keep}}}},
+       }) {
+    const auto answer = call(command, name, args);
+    ASSERT_FALSE(answer) << name;
+    EXPECT_EQ(answer.error(), "file commands are only available in the File Manager app");
+  }
+  EXPECT_TRUE(exists_no_follow(keep));
+  EXPECT_FALSE(exists_no_follow(dest + "/keep.txt"));
+}
+
 TEST(FmCommands, search_limit_defaults_to_500) {
+  KELMO_ONLY_IN_APP("file-manager");
   TempTree tree;
   for (int i = 0; i < 501; ++i) tree.file("f" + std::to_string(i));
   const auto answer = call(fm::fm_search, "fm_search", {{"root", tree.root()}, {"query", "f"}});

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/app_build.hpp"
+
 namespace {
 
-TEST(Gate, passes_in_the_file_manager_build) {
-  EXPECT_TRUE(kelmo::file_manager::require_file_manager_app());
+TEST(Gate, passes_only_in_the_file_manager_build) {
+  EXPECT_EQ(kelmo::file_manager::require_file_manager_app().has_value(),
+            kelmo::testing::built_as("file-manager"));
 }
 
 TEST(Gate, refuses_a_build_of_another_app) {

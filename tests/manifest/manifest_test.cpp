@@ -7,6 +7,7 @@
 #include "manifest/generated_context.hpp"
 #include "manifest/identity.hpp"
 #include "manifest/permissions.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace kelmo {
 namespace {
@@ -106,7 +107,10 @@ TEST(Identity, TextsHaveTheirExactLengths) {
 }
 
 TEST(BuildSettings, LengthsMatchWhatTheCapabilityAndSignInExpect) {
-  EXPECT_EQ(build::panel_url.size(), 61u);
+  // 61 bytes in the File Manager build; the app's name is the one part
+  // that differs between builds.
+  EXPECT_EQ(build::panel_url.size(),
+            61u - std::string_view("file-manager").size() + testing::built_app().size());
   EXPECT_EQ(build::web_app_origin.size(), 20u);
   EXPECT_EQ(build::globe_panel_origin.size(), 27u);
   EXPECT_EQ(build::platform_subdomain_pattern.size(), 18u);

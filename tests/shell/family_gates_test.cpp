@@ -1,10 +1,11 @@
-// The app gates of the families this build carries only as far as their
-// refusals: each passes exactly for a panel address naming its own app.
+// The app gates of the terminal, system-monitor and remote-desktop
+// families: each passes exactly for a panel address naming its own app.
 #include <gtest/gtest.h>
 
 #include "src/remote/remote_gate.hpp"
 #include "src/system_monitor/system_monitor_gate.hpp"
 #include "src/terminal/terminal_gate.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace {
 
@@ -31,10 +32,12 @@ TEST(FamilyGates, are_plain_case_sensitive_substring_tests) {
   EXPECT_FALSE(kelmo::system_monitor::require_system_monitor_app_for("app/system_monitor"));
 }
 
-TEST(FamilyGates, never_pass_in_the_file_manager_build) {
-  EXPECT_FALSE(kelmo::terminal::require_terminal_app());
-  EXPECT_FALSE(kelmo::system_monitor::require_system_monitor_app());
-  EXPECT_FALSE(kelmo::remote::require_remote_desktop_app());
+TEST(FamilyGates, pass_only_in_the_build_of_their_own_app) {
+  using kelmo::testing::built_as;
+  EXPECT_EQ(kelmo::terminal::require_terminal_app().has_value(), built_as("terminal"));
+  EXPECT_EQ(kelmo::system_monitor::require_system_monitor_app().has_value(),
+            built_as("system-monitor"));
+  EXPECT_EQ(kelmo::remote::require_remote_desktop_app().has_value(), built_as("remote-desktop"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "src/main/panel.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/ui_language.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -57,7 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(panel)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PanelAddress, is_the_file_manager_on_the_app_host) {
+TEST(PanelAddress, names_one_of_the_four_apps_on_the_app_host) {
+  const std::string host = "https://" + std::string(build::app_host);
+  EXPECT_THAT(std::string(panel_url),
+              ::testing::AnyOf(host + "/app/file-manager?standalone=1&sv=1.0.0.4",
+                               host + "/app/terminal?standalone=1&sv=1.0.0.4",
+                               host + "/app/system-monitor?standalone=1&sv=1.0.0.4",
+                               host + "/app/remote-desktop?standalone=1&sv=1.0.0.4"));
+}
+
+TEST(PanelAddress, is_the_file_manager_on_the_app_host_in_its_build) {
+  KELMO_ONLY_IN_APP("file-manager");
   EXPECT_EQ(panel_url, "https://" + std::string(build::app_host) +
                            "/app/file-manager?standalone=1&sv=1.0.0.4");
 }

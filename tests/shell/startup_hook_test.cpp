@@ -12,6 +12,7 @@
 #include "src/terminal/terminal_state.hpp"
 #include "src/update/download_slot.hpp"
 #include "stand_in_programs.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -76,9 +77,11 @@ TEST(StartupHook, opens_both_windows_and_registers_the_slots) {
             std::string::npos);
   EXPECT_NE(shell.app().try_state<kelmo::update::UpdateSlot>(), nullptr);
   EXPECT_NE(shell.app().try_state<kelmo::update::FendalSlot>(), nullptr);
-  // The File Manager build registers neither the sampler nor the terminal state.
-  EXPECT_EQ(shell.app().try_state<kelmo::system_monitor::SamplerState>(), nullptr);
-  EXPECT_EQ(shell.app().try_state<kelmo::terminal::TerminalState>(), nullptr);
+  // The sampler and the terminal state only in the builds of their apps.
+  EXPECT_EQ(shell.app().try_state<kelmo::system_monitor::SamplerState>() != nullptr,
+            kelmo::testing::built_as("system-monitor"));
+  EXPECT_EQ(shell.app().try_state<kelmo::terminal::TerminalState>() != nullptr,
+            kelmo::testing::built_as("terminal"));
   // The main window's failed navigations show the offline page.
   const auto page = shell.app().window("main")->impl().note_navigation_failed(
       {.url = args.start_url, .status = 12});

@@ -6,6 +6,7 @@
 
 #include "shell_app.hpp"
 #include "src/main/page_scripts.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -147,10 +148,10 @@ TEST(OpenWindow, builds_a_focused_panel_window_with_the_bridge) {
   EXPECT_EQ(opened.options().inner_size, (fw::Size{480, 360}));
   EXPECT_TRUE(opened.options().focused);
   ASSERT_EQ(opened.options().init_scripts.size(), 1u);
-  EXPECT_EQ(
-      opened.options().init_scripts[0],
-      "window.__KL_PANEL_URL=\"https://app.kelmo.io/app/file-manager?standalone=1&sv=1.0.0.4\";\n" +
-          std::string(page_bridge_script()));
+  EXPECT_EQ(opened.options().init_scripts[0], "window.__KL_PANEL_URL=\"https://app.kelmo.io/app/" +
+                                                  std::string(kelmo::testing::built_app()) +
+                                                  "?standalone=1&sv=1.0.0.4\";\n" +
+                                                  std::string(page_bridge_script()));
   EXPECT_EQ(opened.calls(), std::vector<std::string>{"focus"});
 }
 

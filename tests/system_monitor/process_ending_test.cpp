@@ -1,6 +1,7 @@
 #include "src/system_monitor/process_ending.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "platform/plain_file.hpp"
-#include "tests/system_monitor/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -65,18 +66,46 @@ class EndingProcesses : public ::testing::Test {
   SamplerState state_{build_sampler_record()};
 };
 
+// A process this test started, standing for the shell, and its parent,
+// also started here: the ids the refusals are about, without touching the
+// test's own process or its parent.
+struct ShellAndParent {
+  explicit ShellAndParent(const fs::path& ids)
+      : parent({"sh", "-c",
+                "cd \"$0\"; sh -c 'sleep 60 & echo $! > grand.tmp; mv grand.tmp grand;"
+                " exec sleep 60' & echo $! > shell.tmp; mv shell.tmp shell; exec sleep 60",
+                ids.string()}) {
+    testing::eventually([&] { return fs::exists(ids / "shell") && fs::exists(ids / "grand"); });
+    shell = number_in(ids / "shell");
+    grandchild = number_in(ids / "grand");
+  }
+  // Each is still there, or a zombie its parent holds, until its parent
+  // ends, so its id names no other process.
+  ~ShellAndParent() {
+    if (grandchild != 0) ::kill(static_cast<pid_t>(grandchild), SIGKILL);
+    if (shell != 0) ::kill(static_cast<pid_t>(shell), SIGKILL);
+  }
+  testing::ChildProcess parent;
+  std::uint32_t shell = 0;
+  std::uint32_t grandchild = 0;
+};
+
 TEST_F(EndingProcesses, the_lowest_ids_the_shell_and_its_parent_cannot_be_ended) {
-  for (std::uint32_t pid : {0u, 1u, 4u, self(), static_cast<std::uint32_t>(::getppid())}) {
-    auto answer = end_processes(state_, pid, true, self());
+  ShellAndParent own(folder_);
+  ASSERT_NE(own.shell, 0u);
+  // The lowest ids are the system's own; they are refused before anything
+  // is looked at.
+  for (std::uint32_t pid : {0u, 1u, 4u, own.shell, own.parent.pid()}) {
+    auto answer = end_processes(state_, pid, true, own.shell);
     ASSERT_FALSE(answer.has_value()) << pid;
     EXPECT_EQ(answer.error(), "this process cannot be ended") << pid;
   }
   EXPECT_FALSE(fs::exists(log_));
+  EXPECT_FALSE(own.parent.ended());
 }
 
 TEST_F(EndingProcesses, a_missing_process_is_asked_for_but_taskkill_never_runs) {
-  const std::uint32_t gone = testing::id_of_ended_process();
-  auto answer = end_processes(state_, gone, true, self());
+  auto answer = end_processes(state_, testing::no_such_process, true, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
   EXPECT_FALSE(fs::exists(log_));
@@ -126,26 +155,19 @@ TEST_F(EndingProcesses, without_taskkill_nothing_is_ended_and_nothing_fails) {
   EXPECT_FALSE(child.ended());
 }
 
-TEST(KillTargets, the_shell_and_what_descends_through_it_are_never_targets) {
-  // This test process descends from its parent; its own child must not be
-  // found through it.
-  testing::ChildProcess own_child({"sleep", "42"});
-  ASSERT_TRUE(testing::eventually([&] {
-    ProcessTable table;
-    table.refresh(ProcessTable::Depth::incremental);
-    return table.find(own_child.pid()) != nullptr;
-  }));
+TEST_F(EndingProcesses, the_shell_and_what_descends_through_it_are_never_targets) {
+  // The shell descends from the requested process; the shell's own child
+  // must not be found through it.
+  ShellAndParent own(folder_);
+  ASSERT_NE(own.grandchild, 0u);
   ProcessTable table;
   table.refresh(ProcessTable::Depth::incremental);
-  const auto parent = static_cast<std::uint32_t>(::getppid());
-  const std::vector<std::uint32_t> targets = kill_targets(table, parent, true, self());
-  ASSERT_FALSE(targets.empty());
-  EXPECT_EQ(targets.front(), parent);
-  for (std::uint32_t target : targets) {
-    EXPECT_NE(target, self());
-    EXPECT_NE(target, own_child.pid());
-  }
-  EXPECT_EQ(kill_targets(table, parent, false, self()), std::vector<std::uint32_t>{parent});
+  ASSERT_NE(table.find(own.grandchild), nullptr);
+  const std::uint32_t parent = own.parent.pid();
+  EXPECT_EQ(kill_targets(table, parent, true, own.shell), std::vector<std::uint32_t>{parent});
+  EXPECT_EQ(kill_targets(table, parent, false, own.shell), std::vector<std::uint32_t>{parent});
+  EXPECT_EQ(kill_targets(table, parent, true, self()),
+            (std::vector<std::uint32_t>{parent, own.shell, own.grandchild}));
 }
 
 struct LevelCase {
@@ -199,24 +221,26 @@ TEST(Priority, every_thread_of_the_process_gets_it) {
 }
 
 TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
-  for (std::uint32_t pid : {0u, 4u, self()}) {
-    auto answer = change_priority(pid, "low", self());
+  testing::ChildProcess shell({"sleep", "44"});
+  for (std::uint32_t pid : {0u, 4u, shell.pid()}) {
+    auto answer = change_priority(pid, "low", shell.pid());
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), "not allowed");
   }
+  errno = 0;
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, shell.pid()), 0);
 }
 
-TEST(Priority, the_shells_parent_passes_the_refusal_test) {
-  // Setting the parent's priority to what it already has changes nothing.
-  const auto parent = static_cast<std::uint32_t>(::getppid());
+TEST_F(EndingProcesses, the_shells_parent_passes_the_priority_refusal_test) {
+  ShellAndParent own(folder_);
+  ASSERT_NE(own.shell, 0u);
+  EXPECT_TRUE(change_priority(own.parent.pid(), "below", own.shell).has_value());
   errno = 0;
-  const int current = ::getpriority(PRIO_PROCESS, parent);
-  if (current != 0) GTEST_SKIP() << "the parent does not run at normal priority";
-  EXPECT_TRUE(change_priority(parent, "normal", self()).has_value());
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, own.parent.pid()), 10);
 }
 
 TEST(Priority, a_process_that_is_gone_cannot_be_changed) {
-  auto answer = change_priority(testing::id_of_ended_process(), "low", self());
+  auto answer = change_priority(testing::no_such_process, "low", self());
   ASSERT_FALSE(answer.has_value());
   EXPECT_EQ(answer.error(), "could not change the priority (more rights needed)");
 }

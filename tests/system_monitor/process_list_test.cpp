@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/system_monitor/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace kelmo::system_monitor {
 namespace {

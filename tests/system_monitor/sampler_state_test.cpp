@@ -1,6 +1,7 @@
 #include "src/system_monitor/sampler_state.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "src/system_monitor/process_ending.hpp"
 #include "src/system_monitor/process_list.hpp"
 #include "src/system_monitor/system_snapshot.hpp"
+#include "tests/support/app_build.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -50,10 +53,10 @@ TEST(SamplerRegistration, a_sampler_already_registered_is_kept) {
   EXPECT_EQ(app->try_state<SamplerState>(), first);
 }
 
-TEST(SamplerRegistration, this_file_manager_build_registers_no_sampler) {
+TEST(SamplerRegistration, only_the_system_monitor_build_registers_a_sampler_at_start) {
   auto app = headless_app();
-  EXPECT_FALSE(register_sampler_state(*app));
-  EXPECT_EQ(app->try_state<SamplerState>(), nullptr);
+  EXPECT_EQ(register_sampler_state(*app), kelmo::testing::built_as("system-monitor"));
+  EXPECT_EQ(app->try_state<SamplerState>() != nullptr, kelmo::testing::built_as("system-monitor"));
 }
 
 TEST(SamplerLock, a_holder_that_fails_poisons_the_sampler_for_every_command) {
@@ -68,8 +71,11 @@ TEST(SamplerLock, a_holder_that_fails_poisons_the_sampler_for_every_command) {
   ASSERT_FALSE(state.lock().has_value());
   EXPECT_EQ(state.lock().error(), "busy");
   EXPECT_EQ(system_snapshot(state).error(), "busy");
-  EXPECT_EQ(process_list(state, 1234).error(), "busy");
-  EXPECT_EQ(end_processes(state, 99999, false, 1234).error(), "busy");
+  const auto self = static_cast<std::uint32_t>(::getpid());
+  EXPECT_EQ(process_list(state, self).error(), "busy");
+  kelmo::testing::ChildProcess child({"sleep", "30"});
+  EXPECT_EQ(end_processes(state, child.pid(), false, self).error(), "busy");
+  EXPECT_FALSE(child.ended());
 }
 
 TEST(SamplerLock, a_holder_that_returns_leaves_the_sampler_usable) {

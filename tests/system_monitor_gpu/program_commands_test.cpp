@@ -10,6 +10,7 @@
 #include "src/system_monitor/gpu_sampler.hpp"
 #include "src/system_monitor/program_runner.hpp"
 #include "stand_ins.hpp"
+#include "tests/support/app_build.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -23,7 +24,15 @@ std::string rejection(const fw::CommandResult& result) {
   return result ? "answered " + result->dump() : result.error();
 }
 
-TEST(ProgramCommands, this_build_refuses_them_at_the_gate_before_any_program_runs) {
+// The detached interpreter writes its log a moment after the start returns.
+std::vector<std::vector<std::string>> calls_once_logged(const StandIns& tools) {
+  for (int i = 0; i < 500 && tools.calls("cmd").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return tools.calls("cmd");
+}
+
+TEST(ProgramCommands, the_build_of_another_app_refuses_them_before_any_program_runs) {
+  KELMO_NOT_IN_APP("system-monitor");
   StandIns tools;
   for (const char* name : {"powershell", "cmd", "nvidia-smi"}) tools.add_printing(name, "[]");
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
@@ -46,6 +55,27 @@ TEST(ProgramCommands, this_build_refuses_them_at_the_gate_before_any_program_run
   EXPECT_EQ(app.try_state<GpuSampler>(), nullptr);
 }
 
+TEST(ProgramCommands, pass_the_gate_and_run_their_programs_in_the_system_monitor_build) {
+  KELMO_ONLY_IN_APP("system-monitor");
+  StandIns tools;
+  for (const char* name : {"powershell", "cmd"}) tools.add_printing(name, "[7]");
+  fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
+  auto answer_of = [&](const char* command, fw::CommandResult (*serve)(const fw::Invoke&),
+                       json args) {
+    return rejection(serve(fw::direct_invoke(app, command, std::move(args))));
+  };
+  EXPECT_EQ(answer_of("sysmon_services", sysmon_services, json::object()),
+            "answered {\"services\":[7]}");
+  EXPECT_EQ(answer_of("sysmon_startup", sysmon_startup, json::object()),
+            "answered {\"startup\":[7]}");
+  EXPECT_EQ(answer_of("sysmon_app_windows", sysmon_app_windows, json::object()),
+            "answered {\"pids\":[7]}");
+  EXPECT_EQ(answer_of("sysmon_run", sysmon_run, {{"cmd", "notepad"}}), "answered null");
+  EXPECT_EQ(tools.calls("powershell").size(), 3u);
+  EXPECT_EQ(calls_once_logged(tools),
+            (std::vector<std::vector<std::string>>{{"/c", "start", "", "notepad"}}));
+}
+
 TEST(ProgramCommands, run_reads_its_command_line_before_the_gate) {
   for (const json& args : {json::object(), json{{"cmd", 5}}, json{{"cmd", nullptr}}}) {
     fw::Invoke invoke;
@@ -55,13 +85,6 @@ TEST(ProgramCommands, run_reads_its_command_line_before_the_gate) {
     EXPECT_NE(answer, refusal) << args;
     EXPECT_NE(answer.find("cmd"), std::string::npos) << answer;
   }
-}
-
-// The detached interpreter writes its log a moment after the start returns.
-std::vector<std::vector<std::string>> calls_once_logged(const StandIns& tools) {
-  for (int i = 0; i < 500 && tools.calls("cmd").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return tools.calls("cmd");
 }
 
 TEST(CommandLine, goes_trimmed_to_start_as_one_argument_after_an_empty_title) {

@@ -1,4 +1,4 @@
-#include "tests/system_monitor/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace kelmo::system_monitor::testing {
+namespace kelmo::testing {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
@@ -42,13 +42,6 @@ bool ChildProcess::ended() {
   return reaped_;
 }
 
-std::uint32_t id_of_ended_process() {
-  ChildProcess child({"true"});
-  const std::uint32_t pid = child.pid();
-  eventually([&] { return child.ended(); });
-  return pid;
-}
-
 bool eventually(const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 500; ++attempt) {
     if (done()) return true;
@@ -57,4 +50,4 @@ bool eventually(const std::function<bool()>& done) {
   return done();
 }
 
-}  // namespace kelmo::system_monitor::testing
+}  // namespace kelmo::testing

@@ -1,5 +1,5 @@
-// Real child processes for the system-monitor tests, ended and reaped when
-// the test lets go of them.
+// Real child processes for the tests, ended and reaped when the test lets go
+// of them. A test acts only on processes it started itself.
 #pragma once
 
 #include <sys/types.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kelmo::system_monitor::testing {
+namespace kelmo::testing {
 
 class ChildProcess {
  public:
@@ -30,10 +30,12 @@ class ChildProcess {
   bool reaped_ = false;
 };
 
-// The id of a process that existed and is gone now.
-std::uint32_t id_of_ended_process();
+// An id no process ever has: above the largest the system hands out
+// (2^22). Unlike the id of a process that ended, it cannot be handed to
+// another process meanwhile.
+inline constexpr std::uint32_t no_such_process = 4194305;
 
 // Polls `done` for a few seconds; answers its last value.
 bool eventually(const std::function<bool()>& done);
 
-}  // namespace kelmo::system_monitor::testing
+}  // namespace kelmo::testing
