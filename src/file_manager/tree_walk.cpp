@@ -3,73 +3,92 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/answer_text.hpp"
 #include "platform/file_facts.hpp"
 #include "platform/path_rules.hpp"
+#include "src/file_manager/entry_table.hpp"
 #include "src/file_manager/file_entry.hpp"
+#include "src/file_manager/ordered_walk.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
 
-// Both walks share one shape: a stack of folders still to read, the last
-// folder pushed read first, each folder's entries handled in the order its
-// enumeration yields them before any entry below it. `handle` answers
-// false to end the walk.
-template <class Handle>
-void walk_tree(const std::string& root, Handle&& handle) {
-  std::vector<std::string> pending{root};
-  while (!pending.empty()) {
-    const std::string folder_path = std::move(pending.back());
-    pending.pop_back();
-    auto reader = platform::FolderReader::open(folder_path);
-    if (!reader) continue;
-    while (auto listed = reader->next()) {
-      if (!handle(folder_path, *reader, *listed, pending)) return;
-    }
-  }
-}
-
 // The enumeration's own word on whether an entry is a folder to walk into;
 // only when it has none is the entry examined (never through a link).
-bool is_walkable_folder(const platform::FolderReader& reader, const platform::FolderEntry& entry) {
-  if (entry.kind != platform::EntryKind::unknown) return entry.kind == platform::EntryKind::folder;
-  const auto facts = reader.examine(entry.name, platform::Follow::no);
+bool is_walkable_folder(const platform::FolderReader& reader, std::string_view name,
+                        platform::EntryKind kind) {
+  if (kind != platform::EntryKind::unknown) return kind == platform::EntryKind::folder;
+  const auto facts = reader.examine(name, platform::Follow::no);
   return facts && facts->folder;
 }
+
+// What a search finds out about an entry: whether its lower-cased name
+// holds the query and, when it does, its record's facts and its name as text.
+struct SearchInfo {
+  bool matched = false;
+  std::optional<EntryFacts> facts;
+  std::string name_text;
+};
+
+// What totals need of an entry: its own examination's kind and size.
+struct TotalsInfo {
+  enum class Kind : std::uint8_t { unexamined, folder, other } kind = Kind::unexamined;
+  std::uint64_t size = 0;
+};
 
 }  // namespace
 
 nlohmann::json search_names(const std::string& root, std::string_view query, std::uint64_t limit,
                             std::size_t entry_cap) {
   const std::string wanted = kelmo::text::lower_case(kelmo::text::lossy_utf8(query));
-  nlohmann::json entries = nlohmann::json::array();
+  std::string rows;
+  EntryTable table(rows);
   std::uint64_t found = 0;
   std::size_t counted = 0;
   bool cap_hit = false;
-  walk_tree(root, [&](const std::string& folder_path, const platform::FolderReader& reader,
-                      const platform::FolderEntry& entry, std::vector<std::string>& pending) {
-    if (counted == entry_cap) {
-      cap_hit = true;
-      return false;
-    }
-    ++counted;
-    if (found == limit) return false;
-    if (kelmo::text::lower_case(kelmo::text::lossy_utf8(entry.name)).find(wanted) !=
-        std::string::npos) {
-      if (auto record = describe(platform::join_path(folder_path, entry.name))) {
-        entries.push_back(to_json(std::move(*record)));
-        ++found;
-      }
-    }
-    if (is_walkable_folder(reader, entry))
-      pending.push_back(platform::join_path(folder_path, entry.name));
-    return true;
-  });
-  nlohmann::json result(nlohmann::json::value_t::object);
-  result["complete"] = !cap_hit && found < limit;
-  result["entries"] = std::move(entries);  // an initializer list would copy them
-  return result;
+  std::string folder_path;  // the folder of the last result, and its text escaped
+  std::string folder_text;
+  walk_in_order<SearchInfo>(
+      root,
+      [&](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
+          SearchInfo& info) {
+        std::string text = kelmo::text::lossy_utf8(name);
+        if (kelmo::text::lower_case(text).find(wanted) != std::string::npos) {
+          info.matched = true;
+          info.facts = examine_listed(reader, name);
+          info.name_text = std::move(text);
+        }
+        return is_walkable_folder(reader, name, kind);
+      },
+      [&](const WalkedFolder<SearchInfo>& folder, const WalkedFolder<SearchInfo>::Entry& entry) {
+        if (counted == entry_cap) {
+          cap_hit = true;
+          return false;
+        }
+        ++counted;
+        if (found == limit) return false;
+        if (entry.info.matched && entry.info.facts) {
+          if (folder_text.empty() || folder_path != folder.path) {
+            folder_path = folder.path;
+            folder_text.clear();
+            fw::append_json_chars(folder_text,
+                                  kelmo::text::lossy_utf8(platform::join_path(folder.path, "")));
+          }
+          table.add(*entry.info.facts, entry.info.name_text, folder_text);
+          ++found;
+        }
+        return true;
+      });
+  const bool as_table = table.finish();
+  std::string text = "{\"complete\":";
+  fw::append_json_bool(text, !cap_hit && found < limit);
+  text += ",\"entries\":";
+  text += rows;
+  text += '}';
+  if (!as_table) return fw::prebuilt_answer(std::move(text));
+  return fw::prebuilt_answer(std::move(text), {{"entries"}});
 }
 
 Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t entry_cap) {
@@ -79,21 +98,33 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
   if (!followed || !followed->folder) return std::move(*entry);
   std::uint64_t bytes = 0, dirs = 0, files = 0;
   std::size_t counted = 0;
-  walk_tree(path, [&](const std::string& folder_path, const platform::FolderReader& reader,
-                      const platform::FolderEntry& listed, std::vector<std::string>& pending) {
-    if (counted == entry_cap) return false;
-    if (const auto own = reader.examine(listed.name, platform::Follow::no)) {
-      if (own->folder) {
-        ++dirs;
-        pending.push_back(platform::join_path(folder_path, listed.name));
-      } else {
-        ++files;
-        bytes += own->size;
-      }
-    }
-    ++counted;
-    return true;
-  });
+  using Kind = TotalsInfo::Kind;
+  walk_in_order<TotalsInfo>(
+      path,
+      [](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
+         TotalsInfo& info) {
+        // A folder, as the enumeration says, needs no examination of its own.
+        if (kind == platform::EntryKind::folder) {
+          info.kind = Kind::folder;
+          return true;
+        }
+        if (const auto own = reader.examine(name, platform::Follow::no)) {
+          info.kind = own->folder ? Kind::folder : Kind::other;
+          info.size = own->size;
+        }
+        return info.kind == Kind::folder;
+      },
+      [&](const WalkedFolder<TotalsInfo>&, const WalkedFolder<TotalsInfo>::Entry& listed) {
+        if (counted == entry_cap) return false;
+        if (listed.info.kind == Kind::folder) {
+          ++dirs;
+        } else if (listed.info.kind == Kind::other) {
+          ++files;
+          bytes += listed.info.size;
+        }
+        ++counted;
+        return true;
+      });
   (*entry)["contains"] = {{"bytes", bytes}, {"dirs", dirs}, {"files", files}};
   return std::move(*entry);
 }

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <ranges>
 
+#include "framework/core/answer_text.hpp"
 #include "platform/file_facts.hpp"
 #include "temp_tree.hpp"
 
 namespace {
 
 using kelmo::file_manager::describe_with_totals;
-using kelmo::file_manager::search_names;
 using kelmo::file_manager::testing::TempTree;
 using nlohmann::json;
+
+// The search's answer as the page holds it.
+json search_names(const std::string& root, std::string_view query, std::uint64_t limit,
+                  std::size_t cap = kelmo::file_manager::search_entry_cap) {
+  return fw::plain_json(kelmo::file_manager::search_names(root, query, limit, cap));
+}
 
 std::vector<std::string> names_of(const json& result) {
   std::vector<std::string> names;
@@ -143,6 +149,55 @@ TEST(Props, the_cap_stops_counting_and_a_missing_item_is_not_found) {
   const auto missing = describe_with_totals(tree.path("absent"));
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "not found");
+}
+
+}  // namespace
+
+namespace {
+
+// The one-at-a-time walk, written plainly: the paths of the entries it
+// handles, in its order, up to `cap` entries.
+std::vector<std::string> walked_one_at_a_time(const std::string& root, std::size_t cap) {
+  std::vector<std::string> handled;
+  std::vector<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string folder = pending.back();
+    pending.pop_back();
+    auto reader = platform::FolderReader::open(folder);
+    if (!reader) continue;
+    while (auto entry = reader->next()) {
+      if (handled.size() == cap) return handled;
+      handled.push_back(folder + "/" + entry->name);
+      if (entry->kind == platform::EntryKind::folder) pending.push_back(handled.back());
+    }
+  }
+  return handled;
+}
+
+TEST(SearchNames, read_ahead_on_many_threads_answers_in_the_one_at_a_time_order) {
+  TempTree tree;
+  // Wide and deep enough that helpers read far ahead of the walk.
+  for (int a = 0; a < 12; ++a)
+    for (int b = 0; b < 12; ++b)
+      for (int c = 0; c < 6; ++c)
+        tree.file("d" + std::string(a, 'x') + std::to_string(a) + "/e" + std::to_string(b) + "/f" +
+                      std::to_string(c),
+                  "x");
+  for (const std::size_t cap : {std::size_t{100000}, std::size_t{777}, std::size_t{1}}) {
+    const std::vector<std::string> expected = walked_one_at_a_time(tree.root(), cap);
+    for (const std::uint64_t limit : {std::uint64_t{100000}, std::uint64_t{250}}) {
+      const json found = search_names(tree.root(), "", limit, cap);
+      std::vector<std::string> paths;
+      for (const json& entry : found["entries"]) paths.push_back(entry["path"]);
+      const std::size_t count = std::min<std::size_t>(expected.size(), limit);
+      EXPECT_EQ(paths, std::vector<std::string>(expected.begin(), expected.begin() + count))
+          << cap << " " << limit;
+    }
+  }
+  const json totals = *describe_with_totals(tree.root(), 500);
+  EXPECT_EQ(totals["contains"]["dirs"].get<int>() + totals["contains"]["files"].get<int>(), 500);
+  const auto whole = describe_with_totals(tree.root());
+  EXPECT_EQ((*whole)["contains"], json({{"bytes", 864}, {"dirs", 156}, {"files", 864}}));
 }
 
 }  // namespace
