@@ -7,16 +7,16 @@
 #include <utility>
 
 #include "framework/core/app.hpp"
+#include "src/downloads/download_slot.hpp"
+#include "src/downloads/download_transfer.hpp"
 #include "src/fendal/fendal_install.hpp"
 #include "src/fendal/fendal_launch.hpp"
 #include "src/fendal/installed_programs.hpp"
-#include "src/update/download_slot.hpp"
-#include "src/update/download_transfer.hpp"
 
 namespace kelmo::fendal {
 namespace {
 
-using update::FendalSlot;
+using downloads::FendalSlot;
 
 constexpr std::string_view kJobFailed = "background job failed: ";
 
@@ -63,14 +63,14 @@ fw::CommandResult kelmo_fendal_begin(const fw::Invoke& invoke) {
   FW_TRY(slot, invoke.app->state<FendalSlot>(invoke, "slot"));
   FW_TRY(filename, fw::arg<std::string>(invoke, "filename"));
   FW_TRY(total, fw::opt_arg<std::uint64_t>(invoke, "total"));
-  FW_TRY(path, update::begin_download(*slot, update::kFendalFolderName, filename, total));
+  FW_TRY(path, downloads::begin_download(*slot, downloads::kFendalFolderName, filename, total));
   return path;
 }
 
 fw::CommandResult kelmo_fendal_chunk(const fw::Invoke& invoke) {
   FW_TRY(slot, invoke.app->state<FendalSlot>(invoke, "slot"));
   FW_TRY(data, fw::arg<std::string>(invoke, "data"));
-  FW_TRY(progress, update::append_chunk(*slot, data));
+  FW_TRY(progress, downloads::append_chunk(*slot, data));
   return progress.received;
 }
 

@@ -2,9 +2,8 @@
 
 #include <system_error>
 
-#include "src/update/installer_name.hpp"
-#include "src/update/update_install.hpp"
-#include "src/update/utf8_text.hpp"
+#include "src/downloads/installer_name.hpp"
+#include "text/path_text.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -19,12 +18,12 @@ void delete_quietly(const std::filesystem::path& file) {
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> take_complete_download(
-    update::DownloadSlot& slot) {
-  update::DownloadFields download;
+    downloads::DownloadSlot& slot) {
+  downloads::DownloadFields download;
   {
     auto fields = slot.lock();
     if (!fields) return std::unexpected(fields.error());
-    if (!(*fields)->file) return std::unexpected(std::string(update::kNoDownloadInProgress));
+    if (!(*fields)->file) return std::unexpected(std::string(downloads::kNoDownloadInProgress));
     download = **fields;
     (*fields)->file.reset();
   }
@@ -36,14 +35,14 @@ std::expected<std::filesystem::path, std::string> take_complete_download(
                         (download.total == 0 || download.total == download.received);
   if (!complete) {
     delete_quietly(file);
-    return std::unexpected(std::string(update::kIncompleteDownload));
+    return std::unexpected(std::string(downloads::kIncompleteDownload));
   }
   return file;
 }
 
 platform::ProgramCall app_installer_call(const std::filesystem::path& file) {
   const std::string path = file.string();
-  if (update::ascii_lower(update::path_text(file)).ends_with(".msi"))
+  if (downloads::ascii_lower(text::path_text(file)).ends_with(".msi"))
     return {"cmd", {"/C", "start", "", "/wait", "msiexec", "/i", path, "/qn"}};
   return {"cmd", {"/C", "start", "", "/wait", path, "/S"}};
 }
@@ -55,7 +54,7 @@ std::expected<nlohmann::json, std::string> run_app_installer(const std::filesyst
   return nlohmann::json{{"exit", *exit_code}};
 }
 
-std::expected<void, std::string> cancel_download(update::DownloadSlot& slot) {
+std::expected<void, std::string> cancel_download(downloads::DownloadSlot& slot) {
   auto fields = slot.lock();
   if (!fields) return std::unexpected(fields.error());
   if ((*fields)->file) {

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/process.hpp"
-#include "src/update/download_slot.hpp"
+#include "src/downloads/download_slot.hpp"
 
 namespace kelmo::fendal {
 
@@ -23,7 +23,7 @@ namespace kelmo::fendal {
 // is complete when its size is not 0 and equals the bytes received, and an
 // announced total equals them too; an incomplete file is deleted.
 std::expected<std::filesystem::path, std::string> take_complete_download(
-    update::DownloadSlot& slot);
+    downloads::DownloadSlot& slot);
 
 // "cmd" starting the installer and waiting for it: msiexec's quiet install
 // for a .msi, the installer's own silent switch for anything else.
@@ -36,6 +36,6 @@ std::expected<nlohmann::json, std::string> run_app_installer(const std::filesyst
 
 // Empties the slot and deletes the file of a download in progress, under
 // the lock so that no chunk can append to it meanwhile.
-std::expected<void, std::string> cancel_download(update::DownloadSlot& slot);
+std::expected<void, std::string> cancel_download(downloads::DownloadSlot& slot);
 
 }  // namespace kelmo::fendal

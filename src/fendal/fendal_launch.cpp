@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "platform/default_application.hpp"
+#include "platform/os_error.hpp"
 #include "src/fendal/unicode_text.hpp"
-#include "src/update/download_transfer.hpp"
-#include "src/update/utf8_text.hpp"
+#include "text/path_text.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::string_view kMakerWordLatin = "kelmo";
 constexpr std::string_view kMakerWordPersian = "کلمو";
 
 bool is_launchable_name(const std::filesystem::path& name) {
-  const std::string lower = unicode_lower(update::path_text(name));
+  const std::string lower = unicode_lower(text::path_text(name));
   return lower.ends_with(".exe") && !lower.starts_with("unins");
 }
 
@@ -31,7 +31,7 @@ std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_p
     const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
-  if (error) return std::unexpected(update::filesystem_error_text(error));
+  if (error) return std::unexpected(platform::os_error_text(error.value()));
   std::vector<std::filesystem::path> programs;
   for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
     if (error) break;

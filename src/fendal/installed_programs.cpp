@@ -4,7 +4,6 @@
 
 #include "platform/process.hpp"
 #include "src/fendal/unicode_text.hpp"
-#include "src/update/utf8_text.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 

@@ -1,5 +1,6 @@
 #include "src/main/startup_hook.hpp"
 
+#include "src/downloads/register_slots.hpp"
 #include "src/main/installer_language.hpp"
 #include "src/main/offline_page.hpp"
 #include "src/main/own_page.hpp"
@@ -9,7 +10,6 @@
 #include "src/signin/signin_commands.hpp"
 #include "src/system_monitor/sampler_state.hpp"
 #include "src/terminal/terminal_state.hpp"
-#include "src/update/update_commands.hpp"
 
 namespace kelmo::shell {
 
@@ -46,7 +46,7 @@ fw::WindowOptions main_window_options(const StartupArgs& args, std::string_view 
 }
 
 fw::Result<void> startup_hook(fw::App& app, const StartupArgs& args) {
-  kelmo::update::register_download_slots(app);
+  kelmo::downloads::register_download_slots(app);
   // Each app's own state registers only in that app's build.
   kelmo::system_monitor::register_sampler_state(app);
   kelmo::terminal::register_terminal_state(app);

@@ -4,40 +4,36 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
-#include "src/update/download_slot.hpp"
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_slot.hpp"
+#include "src/downloads/download_transfer.hpp"
 #include "src/update/update_install.hpp"
 
 namespace kelmo::update {
 namespace {
 
+using downloads::UpdateSlot;
+
 constexpr std::chrono::milliseconds kExitDelay{900};
 
 }  // namespace
-
-void register_download_slots(fw::App& app) {
-  app.manage(std::make_shared<UpdateSlot>());
-  app.manage(std::make_shared<FendalSlot>());
-}
 
 fw::CommandResult kelmo_update_begin(const fw::Invoke& invoke) {
   FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
   FW_TRY(filename, fw::arg<std::string>(invoke, "filename"));
   FW_TRY(total, fw::opt_arg<std::uint64_t>(invoke, "total"));
-  FW_TRY(path, begin_download(*slot, kUpdateFolderName, filename, total));
+  FW_TRY(path, downloads::begin_download(*slot, downloads::kUpdateFolderName, filename, total));
   return path;
 }
 
 fw::CommandResult kelmo_update_chunk(const fw::Invoke& invoke) {
   FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
   FW_TRY(data, fw::arg<std::string>(invoke, "data"));
-  FW_TRY(progress, append_chunk(*slot, data));
+  FW_TRY(progress, downloads::append_chunk(*slot, data));
   emit_update_progress(*invoke.app, {progress.received, progress.total,
                                      update_percent(progress.received, progress.total)});
   return progress.received;

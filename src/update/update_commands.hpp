@@ -1,5 +1,4 @@
-// The self-update's page commands and what the start-up hook registers for
-// the two download families. The dispatcher calls these by name.
+// The self-update's page commands. The dispatcher calls these by name.
 #pragma once
 
 #include "framework/core/app.hpp"
@@ -8,10 +7,6 @@
 #include "src/update/update_progress.hpp"
 
 namespace kelmo::update {
-
-// Registers a fresh UpdateSlot, then a fresh FendalSlot; a slot already
-// registered is kept.
-void register_download_slots(fw::App& app);
 
 // {filename: text, total: unsigned or null} -> the created file's path.
 fw::CommandResult kelmo_update_begin(const fw::Invoke& invoke);

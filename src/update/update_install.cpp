@@ -3,14 +3,14 @@
 #include <system_error>
 
 #include "platform/plain_file.hpp"
-#include "src/update/installer_name.hpp"
-#include "src/update/utf8_text.hpp"
+#include "src/downloads/installer_name.hpp"
+#include "text/path_text.hpp"
 
 namespace kelmo::update {
 namespace {
 
 std::string lower_file_name(const std::filesystem::path& file) {
-  return ascii_lower(path_text(file.filename()));
+  return downloads::ascii_lower(text::path_text(file.filename()));
 }
 
 }  // namespace
@@ -23,12 +23,12 @@ platform::ProgramCall update_installer_call(const std::filesystem::path& file) {
   return {"xdg-open", {file.string()}};
 }
 
-std::expected<std::string, std::string> start_update_installer(DownloadSlot& slot) {
-  DownloadFields download;
+std::expected<std::string, std::string> start_update_installer(downloads::DownloadSlot& slot) {
+  downloads::DownloadFields download;
   {
     auto fields = slot.lock();
     if (!fields) return std::unexpected(fields.error());
-    if (!(*fields)->file) return std::unexpected(std::string(kNoDownloadInProgress));
+    if (!(*fields)->file) return std::unexpected(std::string(downloads::kNoDownloadInProgress));
     download = **fields;
   }
   const std::filesystem::path& file = *download.file;
@@ -36,7 +36,7 @@ std::expected<std::string, std::string> start_update_installer(DownloadSlot& slo
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error || size == 0 || size != download.received)
-    return std::unexpected(std::string(kIncompleteDownload));
+    return std::unexpected(std::string(downloads::kIncompleteDownload));
   if (download.total != 0 && download.total != download.received)
     return std::unexpected(std::string(kSizeMismatch));
 
@@ -48,7 +48,7 @@ std::expected<std::string, std::string> start_update_installer(DownloadSlot& slo
   }
   if (auto started = platform::start_detached(update_installer_call(file)); !started)
     return std::unexpected(std::string(kFailedToStartInstaller) + started.error());
-  return path_text(file);
+  return text::path_text(file);
 }
 
 }  // namespace kelmo::update

@@ -9,11 +9,10 @@
 #include <string_view>
 
 #include "platform/process.hpp"
-#include "src/update/download_slot.hpp"
+#include "src/downloads/download_slot.hpp"
 
 namespace kelmo::update {
 
-inline constexpr std::string_view kIncompleteDownload = "incomplete download";
 inline constexpr std::string_view kSizeMismatch = "size mismatch";
 inline constexpr std::string_view kFailedToStartInstaller = "Failed to start installer: ";
 
@@ -26,6 +25,6 @@ platform::ProgramCall update_installer_call(const std::filesystem::path& file);
 // total was announced, that it matches; then starts the installer without
 // waiting. The slot is only read, so a second call works on the same file.
 // Answers the file's path as text.
-std::expected<std::string, std::string> start_update_installer(DownloadSlot& slot);
+std::expected<std::string, std::string> start_update_installer(downloads::DownloadSlot& slot);
 
 }  // namespace kelmo::update

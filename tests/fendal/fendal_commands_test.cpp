@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/downloads/register_slots.hpp"
 #include "src/update/update_commands.hpp"
 #include "tests/support/test_desktop.hpp"
 #include "tests/update/command_support.hpp"
@@ -14,7 +15,7 @@ using nlohmann::json;
 
 class FendalCommands : public ::testing::Test {
  protected:
-  FendalCommands() { update::register_download_slots(*headless_.app); }
+  FendalCommands() { downloads::register_download_slots(*headless_.app); }
 
   fw::CommandResult call(fw::CommandResult (*command)(const fw::Invoke&), std::string name,
                          json args = json::object()) {

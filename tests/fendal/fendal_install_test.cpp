@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_transfer.hpp"
 #include "tests/update/test_support.hpp"
 
 namespace kelmo::fendal {
@@ -14,18 +14,18 @@ using Args = std::vector<std::string>;
 class FendalInstall : public ::testing::Test {
  protected:
   std::filesystem::path begin(std::string_view name, std::optional<std::uint64_t> total) {
-    auto path = update::begin_download(slot_, update::kFendalFolderName, name, total);
+    auto path = downloads::begin_download(slot_, downloads::kFendalFolderName, name, total);
     EXPECT_TRUE(path.has_value()) << path.error();
     return path.value_or("");
   }
   void chunk(std::string_view data) {
-    auto appended = update::append_chunk(slot_, data);
+    auto appended = downloads::append_chunk(slot_, data);
     EXPECT_TRUE(appended.has_value()) << appended.error();
   }
 
   kelmo::testing::TempFolder temp_;
   StandInPrograms programs_{temp_.path()};
-  update::FendalSlot slot_;
+  downloads::FendalSlot slot_;
 };
 
 TEST_F(FendalInstall, right_after_begin_the_empty_file_is_deleted_and_taken_out) {
@@ -63,7 +63,7 @@ TEST_F(FendalInstall, a_chunk_after_the_install_took_the_file_is_refused) {
   begin("app.exe", std::nullopt);
   chunk("TWFu");
   ASSERT_TRUE(take_complete_download(slot_).has_value());
-  EXPECT_EQ(update::append_chunk(slot_, "TWFu").error(), "no download in progress");
+  EXPECT_EQ(downloads::append_chunk(slot_, "TWFu").error(), "no download in progress");
 }
 
 TEST_F(FendalInstall, installer_lines_by_kind) {
@@ -113,7 +113,7 @@ TEST_F(FendalInstall, cancel_deletes_the_partial_file_and_empties_the_slot) {
     EXPECT_EQ((*fields)->total, 0u);
     EXPECT_EQ((*fields)->received, 0u);
   }
-  EXPECT_EQ(update::append_chunk(slot_, "TWFu").error(), "no download in progress");
+  EXPECT_EQ(downloads::append_chunk(slot_, "TWFu").error(), "no download in progress");
 }
 
 }  // namespace

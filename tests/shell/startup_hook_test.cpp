@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "shell_app.hpp"
+#include "src/downloads/download_slot.hpp"
 #include "src/main/offline_page.hpp"
 #include "src/main/page_scripts.hpp"
 #include "src/main/panel.hpp"
 #include "src/system_monitor/sampler_state.hpp"
 #include "src/terminal/terminal_state.hpp"
-#include "src/update/download_slot.hpp"
 #include "stand_in_programs.hpp"
 #include "tests/support/app_build.hpp"
 
@@ -75,8 +75,8 @@ TEST(StartupHook, opens_both_windows_and_registers_the_slots) {
   EXPECT_EQ(shell.headless("splash").options().init_scripts[0], "window.__KL_LANG=\"fa\";");
   EXPECT_NE(shell.headless("main").options().init_scripts[0].find("window.__KL_BOOT_LANG=\"fa\";"),
             std::string::npos);
-  EXPECT_NE(shell.app().try_state<kelmo::update::UpdateSlot>(), nullptr);
-  EXPECT_NE(shell.app().try_state<kelmo::update::FendalSlot>(), nullptr);
+  EXPECT_NE(shell.app().try_state<kelmo::downloads::UpdateSlot>(), nullptr);
+  EXPECT_NE(shell.app().try_state<kelmo::downloads::FendalSlot>(), nullptr);
   // The sampler and the terminal state only in the builds of their apps.
   EXPECT_EQ(shell.app().try_state<kelmo::system_monitor::SamplerState>() != nullptr,
             kelmo::testing::built_as("system-monitor"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "text/path_text.hpp"
 #include "text/percent.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
@@ -97,6 +98,12 @@ TEST(TrimWhiteSpace, TrimsEngineOutputAtBothEndsOnly) {
 TEST(LossyUtf8, ReplacesIllFormedProgramOutput) {
   EXPECT_EQ(lossy_utf8("ok\xFF\xE2\x82"), "ok\uFFFD\uFFFD");
   EXPECT_EQ(lossy_utf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"), "\u0633\u0644\u0627\u0645");
+}
+
+TEST(PathText, KeepsTheWholePathAndReplacesOnlyItsIllFormedParts) {
+  using kelmo::text::path_text;
+  EXPECT_EQ(path_text("/tmp/kelmo-update/Setup.exe"), "/tmp/kelmo-update/Setup.exe");
+  EXPECT_EQ(path_text("/tmp/\xFF\xD8\xB3/a.deb"), "/tmp/" + fffd + "\u0633/a.deb");
 }
 
 TEST(PercentDecode, TwoHexDigitsMakeOneByteAndAnythingElseStays) {

@@ -4,13 +4,15 @@
 
 #include <chrono>
 
-#include "src/update/download_slot.hpp"
+#include "src/downloads/download_slot.hpp"
+#include "src/downloads/register_slots.hpp"
 #include "tests/update/command_support.hpp"
 #include "tests/update/test_support.hpp"
 
 namespace kelmo::update {
 namespace {
 
+using downloads::register_download_slots;
 using nlohmann::json;
 
 class UpdateCommands : public ::testing::Test {
@@ -41,16 +43,6 @@ class UpdateCommands : public ::testing::Test {
   kelmo::testing::StandInPrograms programs_{temp_.path()};
   kelmo::testing::HeadlessApp headless_;
 };
-
-TEST_F(UpdateCommands, both_slots_are_registered_fresh_and_kept_when_registered_again) {
-  auto update_slot = headless_.app->try_state<UpdateSlot>();
-  auto store_slot = headless_.app->try_state<FendalSlot>();
-  ASSERT_TRUE(update_slot && store_slot);
-  EXPECT_FALSE((*update_slot->lock())->file.has_value());
-  register_download_slots(*headless_.app);
-  EXPECT_EQ(headless_.app->try_state<UpdateSlot>(), update_slot);
-  EXPECT_EQ(headless_.app->try_state<FendalSlot>(), store_slot);
-}
 
 TEST_F(UpdateCommands, a_missing_slot_is_refused_before_the_arguments) {
   kelmo::testing::HeadlessApp bare;

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_transfer.hpp"
 #include "tests/update/test_support.hpp"
 
 namespace kelmo::update {
@@ -17,16 +17,16 @@ class UpdateInstall : public ::testing::Test {
  protected:
   std::string download(std::string_view name, std::string_view data,
                        std::optional<std::uint64_t> total) {
-    auto path = begin_download(slot_, kUpdateFolderName, name, total);
+    auto path = downloads::begin_download(slot_, downloads::kUpdateFolderName, name, total);
     EXPECT_TRUE(path.has_value()) << path.error();
-    auto appended = append_chunk(slot_, data);
+    auto appended = downloads::append_chunk(slot_, data);
     EXPECT_TRUE(appended.has_value()) << appended.error();
     return path.value_or("");
   }
 
   kelmo::testing::TempFolder temp_;
   StandInPrograms programs_{temp_.path()};
-  UpdateSlot slot_;
+  downloads::UpdateSlot slot_;
 };
 
 TEST_F(UpdateInstall, nothing_begun_is_refused) {
@@ -35,7 +35,7 @@ TEST_F(UpdateInstall, nothing_begun_is_refused) {
 
 TEST_F(UpdateInstall, empty_or_short_file_is_incomplete_and_kept) {
   programs_.add("cmd", 0);
-  auto path = begin_download(slot_, kUpdateFolderName, "a.exe", 3);
+  auto path = downloads::begin_download(slot_, downloads::kUpdateFolderName, "a.exe", 3);
   EXPECT_EQ(start_update_installer(slot_).error(), "incomplete download");
 
   // Bytes that reached the file without being counted leave it larger than

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "src/update/download_slot.hpp"
+#include "src/downloads/download_slot.hpp"
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 
 // Each family's files lie directly in its own folder under the system
 // temporary folder.
@@ -39,7 +39,4 @@ struct ChunkProgress {
 // `received` counts exactly the bytes that reached the file.
 std::expected<ChunkProgress, std::string> append_chunk(DownloadSlot& slot, std::string_view data);
 
-// The system's error text for a failed std::filesystem call.
-std::string filesystem_error_text(const std::error_code& error);
-
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

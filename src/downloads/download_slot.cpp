@@ -1,9 +1,9 @@
-#include "src/update/download_slot.hpp"
+#include "src/downloads/download_slot.hpp"
 
 #include <string>
 #include <utility>
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 
 DownloadSlot::Guard::Guard(DownloadSlot& slot)
     : slot_(&slot), lock_(slot.mutex_), exceptions_at_entry_(std::uncaught_exceptions()) {}
@@ -24,4 +24,4 @@ std::expected<DownloadSlot::Guard, std::string> DownloadSlot::lock() {
   return guard;
 }
 
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

@@ -1,23 +1,16 @@
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_transfer.hpp"
 
-#include <system_error>
-
-#include "platform/os_error.hpp"
 #include "platform/plain_file.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/temp_dir.hpp"
-#include "src/update/installer_name.hpp"
-#include "src/update/utf8_text.hpp"
+#include "src/downloads/installer_name.hpp"
 #include "text/base64.hpp"
+#include "text/path_text.hpp"
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 
 std::filesystem::path download_folder(std::string_view folder_name) {
   return platform::system_temp_dir() / folder_name;
-}
-
-std::string filesystem_error_text(const std::error_code& error) {
-  return platform::os_error_text(error.value());
 }
 
 std::expected<std::string, std::string> begin_download(DownloadSlot& slot,
@@ -40,7 +33,7 @@ std::expected<std::string, std::string> begin_download(DownloadSlot& slot,
   (*fields)->file = file;
   (*fields)->total = total.value_or(0);
   (*fields)->received = 0;
-  return path_text(file);
+  return text::path_text(file);
 }
 
 std::expected<ChunkProgress, std::string> append_chunk(DownloadSlot& slot, std::string_view data) {
@@ -57,4 +50,4 @@ std::expected<ChunkProgress, std::string> append_chunk(DownloadSlot& slot, std::
   return ChunkProgress{download.received, download.total};
 }
 
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

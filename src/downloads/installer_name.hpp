@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 
 inline constexpr std::string_view kBadInstallerName = "bad installer name";
 inline constexpr std::string_view kUnsupportedInstallerKind = "unsupported installer kind";
@@ -22,4 +22,4 @@ std::expected<std::string, std::string> check_installer_name(std::string_view na
 // ASCII letters lower-cased, every other byte as it is.
 std::string ascii_lower(std::string_view text);
 
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

@@ -13,10 +13,13 @@
 #include <string>
 #include <string_view>
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 
 inline constexpr std::string_view kStatePoisoned = "state poisoned";
 inline constexpr std::string_view kNoDownloadInProgress = "no download in progress";
+// What an install answers when the file does not hold the bytes the slot
+// counted.
+inline constexpr std::string_view kIncompleteDownload = "incomplete download";
 
 struct DownloadFields {
   std::optional<std::filesystem::path> file;
@@ -66,4 +69,4 @@ class DownloadSlot {
 struct UpdateSlot : DownloadSlot {};
 struct FendalSlot : DownloadSlot {};
 
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

@@ -1,4 +1,4 @@
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_transfer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/update/test_support.hpp"
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 namespace {
 
 using kelmo::testing::read_file;
@@ -181,4 +181,4 @@ TEST_F(DownloadTransfer, a_poisoned_slot_refuses_every_operation) {
 }
 
 }  // namespace
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

@@ -1,8 +1,8 @@
-#include "src/update/installer_name.hpp"
+#include "src/downloads/installer_name.hpp"
 
 #include <array>
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 namespace {
 
 constexpr std::array<std::string_view, 4> kInstallerSuffixes = {".exe", ".msi", ".appimage",
@@ -44,4 +44,4 @@ std::expected<std::string, std::string> check_installer_name(std::string_view na
   return std::unexpected(std::string(kUnsupportedInstallerKind));
 }
 
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

@@ -1,8 +1,8 @@
-#include "src/update/installer_name.hpp"
+#include "src/downloads/installer_name.hpp"
 
 #include <gtest/gtest.h>
 
-namespace kelmo::update {
+namespace kelmo::downloads {
 namespace {
 
 struct NameCase {
@@ -51,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"setup.ex e", "setup.exe", true}));
 
 }  // namespace
-}  // namespace kelmo::update
+}  // namespace kelmo::downloads

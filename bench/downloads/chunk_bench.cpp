@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "src/update/download_slot.hpp"
-#include "src/update/download_transfer.hpp"
+#include "src/downloads/download_slot.hpp"
+#include "src/downloads/download_transfer.hpp"
 #include "text/base64.hpp"
 
 namespace {
@@ -57,18 +57,18 @@ void BM_AppendChunk(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("kelmo-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   setenv("TMPDIR", folder.c_str(), 1);
-  kelmo::update::UpdateSlot slot;
+  kelmo::downloads::UpdateSlot slot;
   const std::string& text = chunk_text();
   int chunks = 0;
   for (auto _ : state) {
     if (chunks++ % 64 == 0) {  // keep the file from filling the disk
       state.PauseTiming();
-      auto begun = kelmo::update::begin_download(slot, kelmo::update::kUpdateFolderName,
-                                                 "bench.exe", std::nullopt);
+      auto begun = kelmo::downloads::begin_download(slot, kelmo::downloads::kUpdateFolderName,
+                                                    "bench.exe", std::nullopt);
       if (!begun) state.SkipWithError(begun.error().c_str());
       state.ResumeTiming();
     }
-    auto progress = kelmo::update::append_chunk(slot, text);
+    auto progress = kelmo::downloads::append_chunk(slot, text);
     if (!progress) state.SkipWithError(progress.error().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunkBytes));
