@@ -1,14 +1,13 @@
 #include "src/fendal/fendal_commands.hpp"
 
-#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "framework/core/app.hpp"
+#include "src/downloads/download_commands.hpp"
 #include "src/downloads/download_slot.hpp"
-#include "src/downloads/download_transfer.hpp"
 #include "src/fendal/fendal_install.hpp"
 #include "src/fendal/fendal_launch.hpp"
 #include "src/fendal/installed_programs.hpp"
@@ -60,17 +59,12 @@ fw::CommandResult installed_body(const fw::Invoke& invoke) {
 }  // namespace
 
 fw::CommandResult kelmo_fendal_begin(const fw::Invoke& invoke) {
-  FW_TRY(slot, invoke.app->state<FendalSlot>(invoke, "slot"));
-  FW_TRY(filename, fw::arg<std::string>(invoke, "filename"));
-  FW_TRY(total, fw::opt_arg<std::uint64_t>(invoke, "total"));
-  FW_TRY(path, downloads::begin_download(*slot, downloads::kFendalFolderName, filename, total));
+  FW_TRY(path, downloads::begin_command<FendalSlot>(invoke, downloads::kFendalFolderName));
   return path;
 }
 
 fw::CommandResult kelmo_fendal_chunk(const fw::Invoke& invoke) {
-  FW_TRY(slot, invoke.app->state<FendalSlot>(invoke, "slot"));
-  FW_TRY(data, fw::arg<std::string>(invoke, "data"));
-  FW_TRY(progress, downloads::append_chunk(*slot, data));
+  FW_TRY(progress, downloads::chunk_command<FendalSlot>(invoke));
   return progress.received;
 }
 

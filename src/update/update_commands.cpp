@@ -1,16 +1,14 @@
 #include "src/update/update_commands.hpp"
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "src/downloads/download_commands.hpp"
 #include "src/downloads/download_slot.hpp"
-#include "src/downloads/download_transfer.hpp"
 #include "src/update/update_install.hpp"
 
 namespace kelmo::update {
@@ -23,17 +21,12 @@ constexpr std::chrono::milliseconds kExitDelay{900};
 }  // namespace
 
 fw::CommandResult kelmo_update_begin(const fw::Invoke& invoke) {
-  FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
-  FW_TRY(filename, fw::arg<std::string>(invoke, "filename"));
-  FW_TRY(total, fw::opt_arg<std::uint64_t>(invoke, "total"));
-  FW_TRY(path, downloads::begin_download(*slot, downloads::kUpdateFolderName, filename, total));
+  FW_TRY(path, downloads::begin_command<UpdateSlot>(invoke, downloads::kUpdateFolderName));
   return path;
 }
 
 fw::CommandResult kelmo_update_chunk(const fw::Invoke& invoke) {
-  FW_TRY(slot, invoke.app->state<UpdateSlot>(invoke, "slot"));
-  FW_TRY(data, fw::arg<std::string>(invoke, "data"));
-  FW_TRY(progress, downloads::append_chunk(*slot, data));
+  FW_TRY(progress, downloads::chunk_command<UpdateSlot>(invoke));
   emit_update_progress(*invoke.app, {progress.received, progress.total,
                                      update_percent(progress.received, progress.total)});
   return progress.received;
