@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,43 @@ namespace platform {
 // fails then, as it does when `source` is no regular file: a device or a
 // pipe could be read forever). After a failure no part of it is left.
 std::expected<void, std::string> copy_file(const std::string& source, const std::string& target);
+
+// An open folder that copies are written into, so that each file copied
+// there does not look the folder up again.
+class TargetFolder {
+ public:
+  static std::expected<TargetFolder, std::string> open(const std::string& path);
+  TargetFolder(TargetFolder&&) noexcept;
+  ~TargetFolder();
+  int handle() const { return fd_; }
+
+ private:
+  explicit TargetFolder(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// A copy written out whole but not yet under its name; dropped unpublished,
+// it leaves nothing behind.
+class PreparedCopy {
+ public:
+  PreparedCopy(PreparedCopy&&) noexcept;
+  ~PreparedCopy();
+  // Gives the copy its name, never over an item that took it meanwhile.
+  std::expected<void, std::string> publish();
+
+  struct Pending;
+  explicit PreparedCopy(std::unique_ptr<Pending> pending);
+
+ private:
+  std::unique_ptr<Pending> pending_;
+};
+
+// The first half of copy_file: the content, permissions and last-write
+// time of `source` written into `folder`, waiting for the name `name`.
+// `folder` must stay open until the copy is published or dropped.
+std::expected<PreparedCopy, std::string> prepare_copy(const std::string& source,
+                                                      const TargetFolder& folder,
+                                                      const std::string& name);
 
 // Creates the folder `path` and any missing folders above it; a folder
 // already there is accepted.

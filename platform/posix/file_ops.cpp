@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/os_error.hpp"
@@ -23,6 +24,7 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
@@ -101,8 +103,43 @@ std::expected<void, std::string> copy_content(int in, int out) {
 
 }  // namespace
 
-std::expected<void, std::string> copy_file(const std::string& source, const std::string& target) {
-  if (auto ok = check_paths(source, target); !ok) return ok;
+std::expected<TargetFolder, std::string> TargetFolder::open(const std::string& path) {
+  if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
+  const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return os_failure();
+  return TargetFolder(fd);
+}
+
+TargetFolder::TargetFolder(TargetFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+TargetFolder::~TargetFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+struct PreparedCopy::Pending {
+  posix::PendingFile file;
+};
+
+PreparedCopy::PreparedCopy(std::unique_ptr<Pending> pending) : pending_(std::move(pending)) {}
+PreparedCopy::PreparedCopy(PreparedCopy&&) noexcept = default;
+PreparedCopy::~PreparedCopy() = default;
+
+std::expected<void, std::string> PreparedCopy::publish() {
+  const int error = pending_->file.publish();
+  pending_.reset();
+  if (error != 0) return std::unexpected(os_error_text(error));
+  return {};
+}
+
+namespace {
+
+// A source opened for copying: a regular file, with its facts.
+struct SourceFile {
+  Descriptor fd;
+  struct stat info;
+};
+
+std::expected<SourceFile, std::string> open_source(const std::string& source) {
   Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!in.valid()) return os_failure();
   struct stat info {};
@@ -112,27 +149,51 @@ std::expected<void, std::string> copy_file(const std::string& source, const std:
     return std::unexpected(std::string("cannot copy a device, pipe or socket"));
   // A regular file never blocks, so O_NONBLOCK changes nothing from here on.
   if (info.st_size >= big_file_size) posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return SourceFile{std::move(in), info};
+}
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : target.substr(0, slash);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+// The copy waits unnamed until it is whole, with its permissions and
+// last-write time already set.
+std::expected<PreparedCopy, std::string> write_copy(const SourceFile& source,
+                                                    const TargetFolder& folder,
+                                                    const std::string& name) {
   if (name.empty()) return std::unexpected(os_error_text(EISDIR));
-  Descriptor folder_fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!folder_fd.valid()) return os_failure();
-
-  // The copy waits unnamed until it is whole, with its permissions and
-  // last-write time already set; then it takes its name, never over an
-  // item that took the name meanwhile. A failure leaves nothing behind.
-  auto out = posix::PendingFile::start(folder_fd.get(), name);
+  auto out = posix::PendingFile::start(folder.handle(), name);
   if (!out) return std::unexpected(os_error_text(out.error()));
-  if (auto copied = copy_content(in.get(), out->fd()); !copied) return copied;
-  if (fchmod(out->fd(), info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0) return os_failure();
-  const struct timespec times[2] = {{0, UTIME_NOW}, info.st_mtim};
+  if (auto copied = copy_content(source.fd.get(), out->fd()); !copied)
+    return std::unexpected(copied.error());
+  if (fchmod(out->fd(), source.info.st_mode & 07777 & ~(S_ISUID | S_ISGID)) != 0)
+    return os_failure();
+  const struct timespec times[2] = {{0, UTIME_NOW}, source.info.st_mtim};
   if (futimens(out->fd(), times) != 0) return os_failure();
-  if (const int error = out->publish(); error != 0) return std::unexpected(os_error_text(error));
-  return {};
+  return PreparedCopy(std::make_unique<PreparedCopy::Pending>(std::move(*out)));
+}
+
+}  // namespace
+
+std::expected<PreparedCopy, std::string> prepare_copy(const std::string& source,
+                                                      const TargetFolder& folder,
+                                                      const std::string& name) {
+  if (auto ok = check_paths(source, name); !ok) return std::unexpected(ok.error());
+  auto in = open_source(source);
+  if (!in) return std::unexpected(in.error());
+  return write_copy(*in, folder, name);
+}
+
+std::expected<void, std::string> copy_file(const std::string& source, const std::string& target) {
+  if (auto ok = check_paths(source, target); !ok) return ok;
+  auto in = open_source(source);
+  if (!in) return std::unexpected(in.error());
+  const std::size_t slash = target.rfind('/');
+  const std::string folder_path = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : target.substr(0, slash);
+  auto folder = TargetFolder::open(folder_path);
+  if (!folder) return std::unexpected(folder.error());
+  auto prepared =
+      write_copy(*in, *folder, slash == std::string::npos ? target : target.substr(slash + 1));
+  if (!prepared) return std::unexpected(prepared.error());
+  return prepared->publish();
 }
 
 std::expected<void, std::string> create_folders(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "platform/file_ops.hpp"
 #include "platform/path_rules.hpp"
 #include "platform/trash.hpp"
+#include "src/file_manager/copy_workers.hpp"
 #include "src/file_manager/file_entry.hpp"
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
@@ -32,11 +33,41 @@ struct CopyGuard {
   }
 };
 
-Result<void> copy_tree(const std::string& source, const std::string& target,
-                       std::optional<platform::EntryKind> listed_kind, CopyGuard& guard);
-
 Result<void> copy_folder(const std::string& source, const std::string& target,
-                         const platform::FileFacts& facts, CopyGuard& guard) {
+                         const platform::FileFacts& facts, CopyGuard& guard, CopyWorkers& workers);
+
+// One entry of a folder being copied: a folder to copy into (with its
+// facts), or a file, whose copy is written ahead when workers are free.
+struct CopyStep {
+  std::string name;
+  std::optional<platform::FileFacts> folder;
+  std::shared_ptr<CopyWorkers::Ticket> ticket;
+};
+
+// The entries of `source` in the order the listing yields them, each a
+// folder or a file as the copy will treat it: a plain file as the listing
+// saw it needs no examination of its own (the copy checks what it opens);
+// anything else is examined with links followed.
+std::vector<CopyStep> steps_of(const std::string& source, platform::FolderReader& reader) {
+  std::vector<CopyStep> steps;
+  while (auto entry = reader.next()) {
+    CopyStep step;
+    if (entry->kind != platform::EntryKind::other) {
+      auto facts =
+          platform::examine(platform::join_path(source, entry->name), platform::Follow::yes);
+      if (facts && facts->folder) step.folder = *facts;
+    }
+    step.name = std::move(entry->name);
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+// Copies the folder's entries one at a time, in order: each file gets its
+// name only when its turn comes, and the first failure ends the copy with
+// nothing after it ever named. Files further on are written ahead meanwhile.
+Result<void> copy_folder(const std::string& source, const std::string& target,
+                         const platform::FileFacts& facts, CopyGuard& guard, CopyWorkers& workers) {
   if (CopyGuard::holds(guard.ancestors, facts.identity))
     return std::unexpected(std::string(link_cycle_text));
   if (CopyGuard::holds(guard.created, facts.identity))
@@ -44,28 +75,55 @@ Result<void> copy_folder(const std::string& source, const std::string& target,
   if (auto made = platform::create_folders(target); !made) return made;
   if (auto made_facts = platform::examine(target, platform::Follow::yes))
     guard.created.insert(CopyGuard::key(made_facts->identity));
-  auto reader = platform::FolderReader::open(source);
-  if (!reader) return std::unexpected(reader.error());
+  // The source folder is read whole first and closed again, so that a deep
+  // tree holds no chain of open folders.
+  std::vector<CopyStep> steps;
+  std::optional<std::string> unread;
+  {
+    auto reader = platform::FolderReader::open(source);
+    if (!reader) return std::unexpected(reader.error());
+    steps = steps_of(source, *reader);
+    unread = reader->failure();
+  }
+
+  std::shared_ptr<const platform::TargetFolder> folder;
+  std::string folder_failure;
+  if (auto opened = platform::TargetFolder::open(target))
+    folder = std::make_shared<platform::TargetFolder>(std::move(*opened));
+  else
+    folder_failure = opened.error();
+  const auto job_of = [&](const CopyStep& step) {
+    return CopyJob{platform::join_path(source, step.name), folder, folder_failure, step.name};
+  };
+  std::size_t ahead = 0;  // the steps before this one were handed out, or are folders
+  const auto hand_out = [&] {
+    for (; ahead < steps.size(); ++ahead) {
+      if (steps[ahead].folder) continue;
+      steps[ahead].ticket = workers.schedule(job_of(steps[ahead]));
+      if (!steps[ahead].ticket) break;
+    }
+  };
+
   guard.ancestors.insert(CopyGuard::key(facts.identity));
-  while (auto entry = reader->next()) {
-    auto copied = copy_tree(platform::join_path(source, entry->name),
-                            platform::join_path(target, entry->name), entry->kind, guard);
-    if (!copied) return copied;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    hand_out();
+    const CopyStep& step = steps[i];
+    if (step.folder) {
+      auto copied =
+          copy_folder(platform::join_path(source, step.name),
+                      platform::join_path(target, step.name), *step.folder, guard, workers);
+      if (!copied) return copied;
+      continue;
+    }
+    auto written = step.ticket ? workers.take(step.ticket) : CopyWorkers::run(job_of(step));
+    if (i >= ahead) ahead = i + 1;
+    if (!written) return std::unexpected(written.error());
+    if (auto named = written->publish(); !named) return named;
   }
   guard.ancestors.erase(CopyGuard::key(facts.identity));
   // A folder that could not be read to its end was not copied whole.
-  if (reader->failure()) return std::unexpected(*reader->failure());
+  if (unread) return std::unexpected(*unread);
   return {};
-}
-
-Result<void> copy_tree(const std::string& source, const std::string& target,
-                       std::optional<platform::EntryKind> listed_kind, CopyGuard& guard) {
-  // A plain file as the listing saw it needs no examination of its own;
-  // the copy checks what it opens.
-  if (listed_kind == platform::EntryKind::other) return platform::copy_file(source, target);
-  const auto facts = platform::examine(source, platform::Follow::yes);
-  if (facts && facts->folder) return copy_folder(source, target, *facts, guard);
-  return platform::copy_file(source, target);
 }
 
 enum class Transfer { copy, move };
@@ -122,8 +180,11 @@ std::string free_target_name(const std::string& target) {
 }
 
 Result<void> copy_recursive(const std::string& source, const std::string& target) {
+  const auto facts = platform::examine(source, platform::Follow::yes);
+  if (!facts || !facts->folder) return platform::copy_file(source, target);
   CopyGuard guard;
-  return copy_tree(source, target, std::nullopt, guard);
+  CopyWorkers workers;
+  return copy_folder(source, target, *facts, guard, workers);
 }
 
 Result<nlohmann::json> copy_items(const std::vector<std::string>& sources,

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "file_faults.hpp"
+#include "platform/file_facts.hpp"
 #include "platform/posix/pending_file.hpp"
 #include "temp_tree.hpp"
 
@@ -304,6 +305,26 @@ TEST(CopyFaults, a_name_taken_during_the_copy_is_never_overwritten) {
   EXPECT_EQ(copied.error(), "File exists (os error 17)");
   EXPECT_EQ(read_text(tree.path("dest/x.txt")), "theirs");
   EXPECT_EQ(tree_under(dest), std::set<std::string>{"x.txt"});
+}
+
+TEST(CopyFaults, with_files_written_ahead_a_failure_leaves_exactly_what_came_before_it) {
+  TempTree tree;
+  for (int i = 0; i < 300; ++i) tree.file("src/f" + std::to_string(i), "data " + std::to_string(i));
+  std::vector<std::string> listed;
+  auto reader = platform::FolderReader::open(tree.path("src"));
+  ASSERT_TRUE(reader);
+  while (auto entry = reader->next()) listed.push_back(entry->name);
+  ASSERT_EQ(listed.size(), 300u);
+  FileAccessGate gate(tree.path("src/" + listed[150]), /*reads_allowed=*/0);
+  if (!gate.why_not().empty()) GTEST_SKIP() << gate.why_not();
+  const auto copied = copy_items({tree.path("src")}, tree.folder("dest"));
+  ASSERT_FALSE(copied);
+  EXPECT_EQ(copied.error(), "Operation not permitted (os error 1)");
+  std::set<std::string> before{"src"};
+  for (int i = 0; i < 150; ++i) before.insert("src/" + listed[i]);
+  EXPECT_EQ(tree_under(tree.path("dest")), before);
+  EXPECT_EQ(read_text(tree.path("dest/src/" + listed[149])),
+            read_text(tree.path("src/" + listed[149])));
 }
 
 TEST(PendingFile, takes_its_name_only_when_published_and_never_replaces) {
