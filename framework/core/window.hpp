@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/web_error_status.hpp"
+
 namespace fw {
 
 class Backend;
@@ -64,12 +66,13 @@ enum class WindowEvent { focused, blurred, closed };
 // payloads whose key order pages rely on.
 using EventPayload = nlohmann::ordered_json;
 
-// A failed navigation, with the web-error status numbers of the home
-// platform's webview, so the offline page shows the same numbers everywhere.
+// A failed navigation, with its web-error status number.
 struct NavigationFailure {
   std::string url;
-  int status = 0;
-  bool cancelled = false;
+  int status = web_error_unknown;
+  // Replaced by a newer navigation or dropped: nothing failed that a page
+  // should be shown for.
+  bool cancelled() const { return status == web_error_operation_canceled; }
 };
 
 // Answers the HTML to show instead of the failed page, or nothing.

@@ -20,7 +20,6 @@ gboolean handle_load_failure(WebKitWebView* view, WebKitLoadEvent, const char* f
   NavigationFailure failure;
   failure.url = failing_uri != nullptr ? failing_uri : "";
   failure.status = window->take_tls_status().value_or(web_error_status(error->domain, error->code));
-  failure.cancelled = failure.status == web_error_operation_canceled;
   const std::optional<std::string> page = window->note_navigation_failed(failure);
   if (!page) return FALSE;
   webkit_web_view_load_alternate_html(view, page->c_str(), failing_uri, nullptr);

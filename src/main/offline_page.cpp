@@ -82,7 +82,7 @@ void install_offline_handler(fw::Window& window, std::string display_name,
   window.on_navigation_failed(
       [display_name = std::move(display_name), start_address = std::move(start_address)](
           const fw::NavigationFailure& failure) -> std::optional<std::string> {
-        if (failure.cancelled || failure.status == navigation_cancelled_status) return std::nullopt;
+        if (failure.cancelled()) return std::nullopt;
         return offline_page_html(display_name, start_address, failure.status);
       });
 }

@@ -11,9 +11,6 @@
 
 namespace kelmo::shell {
 
-// The navigation status of a request replaced by a newer one.
-inline constexpr int navigation_cancelled_status = 14;
-
 // "&" "<" ">" and the double quote as HTML character references, in that
 // order; single quotes stay.
 std::string html_escape(std::string_view text);

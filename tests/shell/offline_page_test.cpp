@@ -73,8 +73,6 @@ TEST(OfflineHandler, replaces_failed_navigations_but_not_cancelled_ones) {
   EXPECT_EQ(*failed, offline_page_html("File Manager", "https://app.kelmo.io/x?a=1&b=2", 12));
 
   EXPECT_FALSE(impl.note_navigation_failed({.url = "https://app.kelmo.io/x", .status = 14}));
-  EXPECT_FALSE(impl.note_navigation_failed(
-      {.url = "https://app.kelmo.io/x", .status = 3, .cancelled = true}));
   // Each failure shows the page anew.
   EXPECT_TRUE(impl.note_navigation_failed({.url = "https://app.kelmo.io/x", .status = 9}));
 }

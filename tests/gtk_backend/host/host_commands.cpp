@@ -241,8 +241,8 @@ void watch_window(fw::Window& window) {
         observe(label, "failure",
                 json{{"url", failure.url},
                      {"status", failure.status},
-                     {"cancelled", failure.cancelled}});
-        if (failure.cancelled) return std::nullopt;
+                     {"cancelled", failure.cancelled()}});
+        if (failure.cancelled()) return std::nullopt;
         return "<!doctype html><html><body><p id='offline'>offline " +
                std::to_string(failure.status) + "</p></body></html>";
       });
