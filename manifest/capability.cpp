@@ -48,6 +48,10 @@ std::vector<std::string> core_default_commands(const fw::AclManifestMap& manifes
 
 }  // namespace
 
+std::vector<fw::UrlPattern> local_asset_readers() {
+  return {must_compile(build::platform_origin), must_compile(build::platform_subdomain_pattern)};
+}
+
 fw::ResolvedCapability build_capability(const fw::AclManifestMap& manifests) {
   fw::ResolvedCapability capability;
   capability.has_app_manifest = true;

@@ -11,4 +11,8 @@ inline constexpr std::string_view granted_window_labels[] = {"main", "kelmo-batt
 
 fw::ResolvedCapability build_capability(const fw::AclManifestMap& manifests);
 
+// The https pages of the platform's domain and of every host below it: they
+// may read the program's local assets across origins.
+std::vector<fw::UrlPattern> local_asset_readers();
+
 }  // namespace kelmo

@@ -31,6 +31,7 @@ fw::AppDescription generated_context(std::shared_ptr<const fw::AssetProvider> as
   description.package.package_name = std::string(package_name);
   description.acl = build_acl_manifests();
   description.capability = build_capability(description.acl);
+  description.local_asset_readers = local_asset_readers();
   return description;
 }
 

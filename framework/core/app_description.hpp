@@ -60,6 +60,9 @@ struct AppDescription {
   PackageInfo package;
   AclManifestMap acl;
   ResolvedCapability capability;
+  // Page origins besides the program's own that may read local assets
+  // across origins.
+  std::vector<UrlPattern> local_asset_readers;
   std::vector<std::string_view> page_api_scripts;
 };
 

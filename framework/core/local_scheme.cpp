@@ -1,8 +1,10 @@
 #include "framework/core/local_scheme.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "framework/core/window.hpp"
 #include "text/percent.hpp"
 #include "text/utf8.hpp"
 
@@ -86,6 +88,12 @@ std::optional<LocalResponse> serve_local(const AssetProvider& assets,
     }
   }
   return std::nullopt;
+}
+
+bool may_read_local_assets(std::string_view origin, std::span<const UrlPattern> readers) {
+  if (origin == local_origin) return true;
+  return std::ranges::any_of(readers,
+                             [origin](const UrlPattern& reader) { return reader.matches(origin); });
 }
 
 }  // namespace fw

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/core/asset_provider.hpp"
+#include "framework/core/url_pattern.hpp"
 
 namespace fw {
 
@@ -41,5 +43,11 @@ std::string_view mime_type_of(std::string_view content_type);
 // fallback page is missing.
 std::optional<LocalResponse> serve_local(const AssetProvider& assets,
                                          std::string_view request_path);
+
+// Whether a document of `origin` (a request's Origin header) may read local
+// assets across origins, which the scheme then allows it by CORS headers:
+// the program's own origin always, another when one of `readers` (from the
+// application description) matches it.
+bool may_read_local_assets(std::string_view origin, std::span<const UrlPattern> readers);
 
 }  // namespace fw

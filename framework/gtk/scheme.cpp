@@ -1,7 +1,8 @@
 // The local scheme: "app://localhost/<path>" answered from the application's
 // assets by the framework's path rule, with an explicit Content-Type header
-// (fetch sees none from set_content_type alone) and, for the platform's own
-// pages, the CORS header that their cross-origin loads need.
+// (fetch sees none from set_content_type alone) and, for the origins that
+// the framework's rule lets read local assets, the CORS header that their
+// cross-origin loads need.
 #include <libsoup/soup.h>
 
 #include <string>
@@ -10,7 +11,6 @@
 #include "framework/core/local_scheme.hpp"
 #include "framework/core/url.hpp"
 #include "framework/gtk/backend.hpp"
-#include "kelmo/build_settings.hpp"
 
 namespace fw::gtk {
 namespace {
@@ -23,19 +23,6 @@ void refuse(WebKitURISchemeRequest* request, GIOErrorEnum code, const std::strin
   g_error_free(error);
 }
 
-// Origins that may read local assets across origins: the program's own and
-// https pages of the platform's domain.
-bool may_read_across_origins(std::string_view origin) {
-  if (origin == local_origin) return true;
-  constexpr std::string_view https = "https://";
-  if (!origin.starts_with(https)) return false;
-  std::string_view host = origin.substr(https.size());
-  if (host.find_first_of(":/") != std::string_view::npos) return false;
-  const std::string_view domain = kelmo::build::platform_domain;
-  return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
-                            host[host.size() - domain.size() - 1] == '.');
-}
-
 // The host alone: the path is not decoded here, so escapes that decode to
 // bytes which are not UTF-8, or to no byte at all, reach the path rule
 // instead of failing the whole address.
@@ -46,7 +33,8 @@ std::string host_of(const char* uri) {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto* backend = static_cast<GtkBackend*>(data);
-  const auto& assets = backend->app()->description().assets;
+  const AppDescription& description = backend->app()->description();
+  const auto& assets = description.assets;
   if (host_of(webkit_uri_scheme_request_get_uri(request)) != local_host) {
     refuse(request, G_IO_ERROR_NOT_FOUND, "unknown host of the local scheme");
     return;
@@ -72,7 +60,7 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
   SoupMessageHeaders* asked = webkit_uri_scheme_request_get_http_headers(request);
   const char* origin = asked != nullptr ? soup_message_headers_get_one(asked, "Origin") : nullptr;
-  if (origin != nullptr && may_read_across_origins(origin)) {
+  if (origin != nullptr && may_read_local_assets(origin, description.local_asset_readers)) {
     soup_message_headers_replace(headers, "Access-Control-Allow-Origin", origin);
     soup_message_headers_replace(headers, "Vary", "Origin");
   }

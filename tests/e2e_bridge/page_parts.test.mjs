@@ -65,6 +65,22 @@ test("the main window's page reports ready from its top frame, once", opts, asyn
   assert.deepEqual(child.filter(isReady), []);
 });
 
+test(
+  "a page of the platform's domain reads the program's own assets across origins",
+  opts,
+  async () => {
+    await driver.switchTo().window(mainWindow);
+    await driver.get(`https://${appHost}/app/bridge-check`);
+    const read = await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    fetch("app://localhost/index.html").then(
+      async (response) => done({ status: response.status, html: (await response.text()).length > 0 }),
+      (error) => done({ error: String(error) }),
+    );`);
+    assert.deepEqual(read, { status: 200, html: true });
+  },
+);
+
 // Opens a panel window on a page of the app host and switches to it.
 async function openPanel(path, label) {
   await driver.switchTo().window(mainWindow);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/glob.hpp"
+#include "framework/core/local_scheme.hpp"
 #include "framework/core/url_pattern.hpp"
 
 namespace fw {
@@ -61,6 +62,18 @@ TEST(UrlPattern, ExplicitPathQueryAndPortAreHonoured) {
   EXPECT_FALSE(pattern.matches("https://h.io/app/x?a=1"));
   EXPECT_FALSE(UrlPattern::compile("no-scheme"));
   EXPECT_FALSE(UrlPattern::compile("https://h.io:99999"));
+}
+
+TEST(LocalAssetReaders, TheOwnOriginAlwaysReadsAndOthersOnlyThroughAPattern) {
+  const std::vector<UrlPattern> readers = {*UrlPattern::compile("https://*.kelmo.io")};
+  EXPECT_TRUE(may_read_local_assets("app://localhost", readers));
+  EXPECT_TRUE(may_read_local_assets("app://localhost", {}));
+  EXPECT_TRUE(may_read_local_assets("https://app.kelmo.io", readers));
+  EXPECT_FALSE(may_read_local_assets("https://app.kelmo.io", {}));
+  EXPECT_FALSE(may_read_local_assets("https://kelmo.io.evil.com", readers));
+  EXPECT_FALSE(may_read_local_assets("app://other", readers));
+  EXPECT_FALSE(may_read_local_assets("null", readers));
+  EXPECT_FALSE(may_read_local_assets("", readers));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "framework/core/core_manifests.hpp"
+#include "framework/core/local_scheme.hpp"
 #include "kelmo/build_settings.hpp"
 #include "manifest/generated_context.hpp"
 #include "manifest/identity.hpp"
@@ -16,6 +17,28 @@ std::size_t permission_count(const fw::AclManifestMap& map) {
   return std::accumulate(
       map.begin(), map.end(), std::size_t{0},
       [](std::size_t n, const auto& entry) { return n + entry.second.permissions.size(); });
+}
+
+TEST(Manifest, LocalAssetsAreReadAcrossOriginsByHttpsPagesOfThePlatformDomainOnly) {
+  const std::vector<fw::UrlPattern> readers = generated_context(nullptr).local_asset_readers;
+  const std::string domain(build::platform_domain);
+  struct Case {
+    std::string origin;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"app://localhost", true},
+      {"https://" + domain, true},
+      {"https://app." + domain, true},
+      {"https://a.b." + domain, true},
+      {"http://app." + domain, false},
+      {"https://app." + domain + ":8443", false},
+      {"https://" + domain + ".evil.com", false},
+      {"https://evil" + domain, false},
+      {"null", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fw::may_read_local_assets(c.origin, readers), c.reads) << c.origin;
 }
 
 TEST(Manifest, OwnManifestHoldsAnAllowAndADenyPerCommandInByteOrder) {
