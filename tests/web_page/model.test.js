@@ -71,6 +71,39 @@ test("sorting: folders first both ways, digit runs as numbers, case ignored, tie
   assert.deepEqual(names(sortEntries(accents, ["name", 1], "de")), ["Émile", "emile", "zeta"]);
 });
 
+test("sorting plain names by their keys gives exactly the collator's order", () => {
+  const { localeOf } = require("../../web/app/texts.js");
+  const alphabet = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~0001";
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) & 0x7fffffff) / 0x7fffffff;
+  const list = [];
+  for (let i = 0; i < 3000; i++) {
+    let name = "";
+    for (let j = 1 + Math.floor(random() * 8); j > 0; j--)
+      name += alphabet[Math.floor(random() * alphabet.length)];
+    list.push(i % 10 ? entry("/d/" + name) : folder("/d/" + name));
+  }
+  for (const lang of ["en", "de", "fa"]) {
+    const compare = new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: "base" })
+      .compare;
+    for (const dir of [1, -1]) {
+      const byCollator = list
+        .map((e, index) => ({ e, index }))
+        .sort(
+          (a, b) =>
+            (b.e.dir === true) - (a.e.dir === true) ||
+            compare(a.e.name, b.e.name) * dir ||
+            a.index - b.index,
+        )
+        .map((row) => row.e.name);
+      assert.deepEqual(names(sortEntries(list, ["name", dir], lang)), byCollator, `${lang} ${dir}`);
+    }
+  }
+  // One name beyond ASCII, and the whole list goes by the collator.
+  const mixed = [entry("/d/b10"), entry("/d/é"), entry("/d/B9"), entry("/d/a")];
+  assert.deepEqual(names(sortEntries(mixed, ["name", 1], "de")), ["a", "B9", "b10", "é"]);
+});
+
 test("choosing a sort key", () => {
   const cases = [
     [["name", 1], "name", ["name", -1]],

@@ -26,6 +26,55 @@ const collator = (lang) =>
     () => new Intl.Collator(localeOf(lang), { numeric: true, sensitivity: "base" }),
   );
 
+// Comparing with the collator is the slow step in big folders. Names of
+// printable ASCII alone get keys instead, whose plain comparison gives the
+// collator's order: each character's rank among them by the collator (case
+// ignored), and each digit run by its value (leading zeros ignored, a longer
+// run the greater). The ranks come from the collator itself, once a language.
+function plainKeyTable(lang) {
+  return cached(`k:${lang}`, () => {
+    const compare = collator(lang).compare;
+    const chars = [];
+    for (let code = 0x20; code < 0x7f; code++) {
+      const ch = String.fromCharCode(code);
+      if (ch < "1" || ch > "9") chars.push(ch);
+    }
+    chars.sort(compare);
+    const rank = new Map();
+    let next = 0x100;
+    chars.forEach((ch, i) => {
+      if (i > 0 && compare(chars[i - 1], ch) !== 0) next++;
+      rank.set(ch, next);
+    });
+    // Digit runs stand where "0" does: nothing may sort among the digits.
+    const between = chars.some((ch) => ch !== "0" && compare(ch, "0") > 0 && compare(ch, "9") < 0);
+    return between ? null : { rank, digits: rank.get("0") };
+  });
+}
+
+const isDigit = (code) => code >= 0x30 && code <= 0x39;
+
+// The key of `text`, or null when it is not plain ASCII (or holds a run of
+// digits too long for the collator to take as one number).
+function plainKey(text, table) {
+  let key = "";
+  for (let i = 0; i < text.length;) {
+    const code = text.charCodeAt(i);
+    if (code < 0x20 || code >= 0x7f) return null;
+    if (!isDigit(code)) {
+      key += String.fromCharCode(table.rank.get(text[i++]));
+      continue;
+    }
+    let end = i;
+    while (end < text.length && isDigit(text.charCodeAt(end))) end++;
+    while (i < end - 1 && text.charCodeAt(i) === 0x30) i++;
+    if (end - i > 100) return null;
+    key += String.fromCharCode(table.digits, 0x20 + end - i) + text.slice(i, end);
+    i = end;
+  }
+  return key;
+}
+
 // Folders first in both directions; ties keep the order of the entries.
 // Each group is sorted on its own over precomputed keys, which keeps the
 // comparison (the slow part in big folders) down to the key alone.
@@ -44,9 +93,20 @@ function sortEntries(entries, sort, lang) {
   entries.forEach((entry, index) => {
     (entry.dir === true ? folders : files).push({ entry, index, key: keyOf(entry) });
   });
-  const order = byText
-    ? (a, b) => compareText(a.key, b.key) * dir || a.index - b.index
-    : (a, b) => (a.key < b.key ? -dir : a.key > b.key ? dir : a.index - b.index);
+  const table = byText ? plainKeyTable(lang) : null;
+  let plain = table !== null;
+  for (const rows of [folders, files]) {
+    for (const row of rows) {
+      if (!plain) break;
+      row.plain = plainKey(row.key, table);
+      plain = row.plain !== null;
+    }
+  }
+  const order = plain
+    ? (a, b) => (a.plain < b.plain ? -dir : a.plain > b.plain ? dir : a.index - b.index)
+    : byText
+      ? (a, b) => compareText(a.key, b.key) * dir || a.index - b.index
+      : (a, b) => (a.key < b.key ? -dir : a.key > b.key ? dir : a.index - b.index);
   folders.sort(order);
   files.sort(order);
   const out = new Array(entries.length);
