@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "manifest/assets/brotli_decode.hpp"
 #include "tests/assets/test_files.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tools/asset_packer/asset_pack.hpp"
 #include "tools/asset_packer/brotli_stream.hpp"
 #include "tools/asset_packer/script_hash.hpp"
@@ -67,21 +67,13 @@ TEST(Packer, ScriptHashIsTheSha256SourceExpression) {
 
 class PackerFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kelmo-packer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& content) {
     const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
+    kelmo::testing::write_file(path, content);
     return path.string();
   }
 
-  std::filesystem::path dir_;
+  kelmo::testing::TempFolder dir_;
 };
 
 TEST_F(PackerFiles, AliasesShareOneStreamAndScriptsAreHashedInOrder) {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "tests/update/test_support.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::downloads {
 namespace {
@@ -27,7 +27,7 @@ class DownloadTransfer : public ::testing::Test {
     return progress ? progress->received : 0;
   }
 
-  kelmo::testing::TempFolder temp_;
+  kelmo::testing::SystemTempFolder temp_;
   UpdateSlot slot_;
 };
 

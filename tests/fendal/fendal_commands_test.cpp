@@ -4,9 +4,10 @@
 
 #include "src/downloads/register_slots.hpp"
 #include "src/update/update_commands.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/support/test_desktop.hpp"
 #include "tests/update/command_support.hpp"
-#include "tests/update/test_support.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -27,8 +28,8 @@ class FendalCommands : public ::testing::Test {
     return path.value_or("").get<std::string>();
   }
 
-  kelmo::testing::TempFolder temp_;
-  kelmo::testing::StandInPrograms programs_{temp_.path()};
+  kelmo::testing::SystemTempFolder temp_;
+  kelmo::testing::StandInPrograms programs_{kelmo::testing::StandInPrograms::Rest::system_folders};
   kelmo::testing::HeadlessApp headless_;
 };
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "src/downloads/download_transfer.hpp"
-#include "tests/update/test_support.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -23,8 +24,8 @@ class FendalInstall : public ::testing::Test {
     EXPECT_TRUE(appended.has_value()) << appended.error();
   }
 
-  kelmo::testing::TempFolder temp_;
-  StandInPrograms programs_{temp_.path()};
+  kelmo::testing::SystemTempFolder temp_;
+  StandInPrograms programs_{StandInPrograms::Rest::system_folders};
   downloads::FendalSlot slot_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.hpp"
 #include "tests/support/test_desktop.hpp"
-#include "tests/update/test_support.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -22,7 +22,7 @@ class FendalLaunch : public ::testing::Test {
   // Programs are opened with the default application of their type, on a
   // desktop of the test's own.
   const TestDesktop& desktop_ = TestDesktop::get();
-  kelmo::testing::TempFolder temp_;
+  kelmo::testing::SystemTempFolder temp_;
   std::filesystem::path programs_folder_ = temp_.path() / "Kelmo Apps";
 };
 

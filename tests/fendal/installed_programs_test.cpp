@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/update/test_support.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::fendal {
 namespace {
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ListInstalledPrograms : public ::testing::Test {
  protected:
-  kelmo::testing::TempFolder temp_;
-  kelmo::testing::StandInPrograms programs_{temp_.path()};
+  kelmo::testing::SystemTempFolder temp_;
+  kelmo::testing::StandInPrograms programs_{kelmo::testing::StandInPrograms::Rest::system_folders};
 };
 
 TEST_F(ListInstalledPrograms, runs_the_script_and_ignores_the_exit_code) {

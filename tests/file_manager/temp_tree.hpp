@@ -8,33 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::file_manager::testing {
 
 class TempTree {
  public:
-  TempTree() {
-    // Beside the test's data folder when there is one, so that the trees lie
-    // on the volume of the home trash that they are sent to.
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path base =
-        data_home ? std::filesystem::path(data_home).parent_path() / "trees"
-                  : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(base);
-    std::random_device random;
-    root_ = base / ("fm-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
-  std::string root() const { return root_.string(); }
+  std::string root() const { return root_.path().string(); }
   std::string path(const std::string& relative) const { return (root_ / relative).string(); }
 
   std::string file(const std::string& relative, const std::string& content = {}) const {
@@ -54,7 +36,15 @@ class TempTree {
   }
 
  private:
-  std::filesystem::path root_;
+  // Beside the test's data folder when there is one, so that the trees lie
+  // on the volume of the home trash that they are sent to.
+  static std::filesystem::path base() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    return data_home ? std::filesystem::path(data_home).parent_path() / "trees"
+                     : std::filesystem::temp_directory_path();
+  }
+
+  kelmo::testing::TempFolder root_{base()};
 };
 
 // Works in `folder` until the end of the scope, then returns.
@@ -72,10 +62,7 @@ class ScopedWorkingFolder {
   std::filesystem::path previous_;
 };
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string read_text(const std::string& path) { return kelmo::testing::read_file(path); }
 
 inline bool exists_no_follow(const std::string& path) {
   struct stat info {};

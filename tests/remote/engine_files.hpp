@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/update/test_support.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::remote::testing {
 

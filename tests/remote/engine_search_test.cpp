@@ -8,7 +8,7 @@ namespace {
 
 using namespace kelmo::remote;
 using kelmo::remote::testing::write_engine;
-using kelmo::testing::ScopedEnv;
+using kelmo::testing::ScopedVariable;
 using kelmo::testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -73,8 +73,8 @@ TEST(EngineSearch, takes_regular_files_through_links_and_no_folders) {
 }
 
 TEST(EngineSearch, reads_its_places_from_the_environment) {
-  ScopedEnv program_files("ProgramFiles", "/pf");
-  ScopedEnv program_w6432("ProgramW6432", "/bad\xFF");
+  ScopedVariable program_files("ProgramFiles", "/pf");
+  ScopedVariable program_w6432("ProgramW6432", "/bad\xFF");
   const EnginePlaces places = engine_places_here();
   ASSERT_TRUE(places.own_folder);
   EXPECT_TRUE(fs::exists(*places.own_folder / "remote_tests"));

@@ -10,6 +10,7 @@
 #include "src/remote/remote_commands.hpp"
 #include "tests/remote/engine_files.hpp"
 #include "tests/support/app_build.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(RemoteCommands, refuse_outside_the_remote_desktop_app_even_with_an_engine_i
   kelmo::testing::TempFolder temp;
   kelmo::remote::testing::write_engine(
       temp.path() / "KelmoRemoteDesktop" / "KelmoRemoteDesktop.exe", "{\"service\":true}");
-  kelmo::testing::ScopedEnv program_files("ProgramFiles", temp.path().string());
+  kelmo::testing::ScopedVariable program_files("ProgramFiles", temp.path().string());
   const char* refusal = "not the remote-desktop app";
   EXPECT_EQ(rejection(run_task(kelmo_rd_info, "kelmo_rd_info", {})), refusal);
   EXPECT_EQ(rejection(run_task(kelmo_rd_start, "kelmo_rd_start", {})), refusal);
@@ -49,11 +50,11 @@ TEST(RemoteCommands, refuse_outside_the_remote_desktop_app_even_with_an_engine_i
 TEST(RemoteCommands, drive_the_engine_in_the_remote_desktop_build) {
   KELMO_ONLY_IN_APP("remote-desktop");
   kelmo::testing::TempFolder temp;
-  kelmo::testing::StandInPrograms programs(temp.path());
+  kelmo::testing::StandInPrograms programs(kelmo::testing::StandInPrograms::Rest::system_folders);
   programs.add("powershell", 0);
   const auto engine = temp.path() / "KelmoRemoteDesktop" / "KelmoRemoteDesktop.exe";
   kelmo::remote::testing::write_engine(engine, "{\"service\":true,\"id\":\"7\"}");
-  kelmo::testing::ScopedEnv program_files("ProgramFiles", temp.path().string());
+  kelmo::testing::ScopedVariable program_files("ProgramFiles", temp.path().string());
   EXPECT_EQ(rejection(run_task(kelmo_rd_info, "kelmo_rd_info", {})),
             R"(answered {"id":"7","installed":true,"service":true})");
   EXPECT_EQ(rejection(run_task(kelmo_rd_new_password, "kelmo_rd_new_password", {})),

@@ -4,6 +4,7 @@
 
 #include "src/remote/remote_desktop.hpp"
 #include "tests/remote/engine_files.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace {
 
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 
 class RemoteDesktop : public ::testing::Test {
  protected:
-  RemoteDesktop() : programs_(temp_.path()) {}
-
   // Installs the engine under ProgramFiles.
   fs::path install(const std::string& output = "") {
     const fs::path engine = temp_.path() / "pf" / "KelmoRemoteDesktop" / "KelmoRemoteDesktop.exe";
@@ -26,7 +25,7 @@ class RemoteDesktop : public ::testing::Test {
   }
 
   TempFolder temp_;
-  StandInPrograms programs_;
+  StandInPrograms programs_{StandInPrograms::Rest::system_folders};
   EnginePlaces places_{std::nullopt, (temp_.path() / "pf").string(), std::nullopt};
 };
 
@@ -85,7 +84,7 @@ TEST_F(RemoteDesktop, set_password_hands_the_password_to_the_elevated_engine) {
 
 TEST_F(RemoteDesktop, a_powershell_that_cannot_start_answers_why) {
   install();
-  kelmo::testing::ScopedEnv path("PATH", (temp_.path() / "empty").string());
+  kelmo::testing::ScopedVariable path("PATH", (temp_.path() / "empty").string());
   EXPECT_EQ(start_engine_service(places_).error(), "No such file or directory (os error 2)");
   EXPECT_EQ(set_engine_password(places_, "long enough").error(),
             "No such file or directory (os error 2)");

@@ -1,50 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 #include <optional>
 
 #include "shared-signin/src/folder.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using namespace shared_signin;
-using signin_test::read_file;
-using signin_test::TempDir;
-using signin_test::write_file;
-
-// Sets or unsets variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  void set(const char* name, std::optional<std::string> value) {
-    if (!saved_.contains(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using kelmo::testing::ScopedVariable;
+using kelmo::testing::TempFolder;
 
 TEST(SigninDir, ExplicitFolderIsUsedAsItIs) {
-  ScopedEnvironment env;
-  env.set("KELMO_SIGNIN_DIR", "relative/dir");
+  ScopedVariable folder("KELMO_SIGNIN_DIR", "relative/dir");
   EXPECT_EQ(signin_dir(), std::filesystem::path("relative/dir"));
 }
 
@@ -63,10 +32,9 @@ TEST(SigninDir, NamesTheFolderAfterTheHomeHash) {
       {"", "/r", "/r/kelmo-signin-84222325"},
   };
   for (const auto& c : cases) {
-    ScopedEnvironment env;
-    env.set("KELMO_SIGNIN_DIR", "");  // empty counts as unset
-    env.set("HOME", c.home);
-    env.set("XDG_RUNTIME_DIR", c.runtime);
+    ScopedVariable folder("KELMO_SIGNIN_DIR", "");  // empty counts as unset
+    ScopedVariable home("HOME", c.home);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime);
     EXPECT_EQ(signin_dir().string(), c.expected) << c.home.value_or("(unset)");
   }
 }
@@ -102,35 +70,36 @@ TEST(SignedOutMarker, ReadsTrimmedSignedDecimalsAndZeroForAnythingElse) {
        "8",
        8},
   };
-  TempDir dir;
+  TempFolder dir;
   for (const auto& c : cases) {
-    write_file(dir / "signed-out-at", c.content);
+    kelmo::testing::write_file(dir / "signed-out-at", c.content);
     EXPECT_EQ(read_signed_out_at(dir.path()), c.value) << c.content;
   }
 }
 
 TEST(SignedOutMarker, MissingFileReadsZeroAndReadingCreatesNothing) {
-  TempDir dir;
+  TempFolder dir;
   const auto folder = dir / "not-yet";
   EXPECT_EQ(read_signed_out_at(folder), 0);
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(SignedOutMarker, WritingCreatesTheFolderAndStoresNow) {
-  TempDir dir;
+  TempFolder dir;
   const auto folder = dir / "a" / "b";
   const auto before = now_ms();
   write_signed_out_at(folder);
   const auto written = read_signed_out_at(folder);
   EXPECT_GE(written, before);
   EXPECT_LE(written, now_ms());
-  EXPECT_EQ(read_file(folder / "signed-out-at"), std::to_string(written));  // no line end
+  EXPECT_EQ(kelmo::testing::read_file(folder / "signed-out-at"),
+            std::to_string(written));  // no line end
 }
 
 TEST(SignedOutMarker, EveryWriteIsNewerEvenWhenTheClockLags) {
-  TempDir dir;
+  TempFolder dir;
   const auto ahead = now_ms() + 100000;
-  write_file(dir / "signed-out-at", std::to_string(ahead));
+  kelmo::testing::write_file(dir / "signed-out-at", std::to_string(ahead));
   write_signed_out_at(dir.path());
   EXPECT_EQ(read_signed_out_at(dir.path()), ahead + 1);
   write_signed_out_at(dir.path());
@@ -138,8 +107,8 @@ TEST(SignedOutMarker, EveryWriteIsNewerEvenWhenTheClockLags) {
 }
 
 TEST(SignedOutMarker, TheLargestValueWrapsSoTheClockWins) {
-  TempDir dir;
-  write_file(dir / "signed-out-at", "9223372036854775807");
+  TempFolder dir;
+  kelmo::testing::write_file(dir / "signed-out-at", "9223372036854775807");
   const auto before = now_ms();
   write_signed_out_at(dir.path());
   EXPECT_GE(read_signed_out_at(dir.path()), before);

@@ -6,17 +6,15 @@
 
 #include "shared-signin/src/lock.hpp"
 #include "tests/shared_signin/support/child_process.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using namespace shared_signin;
 using namespace std::chrono_literals;
+using kelmo::testing::TempFolder;
 using signin_test::ChildOptions;
 using signin_test::ChildProcess;
-using signin_test::read_file;
-using signin_test::TempDir;
-using signin_test::write_file;
 using Clock = std::chrono::steady_clock;
 
 ChildProcess lock_child(std::vector<std::string> args) {
@@ -31,17 +29,17 @@ void age_file(const std::filesystem::path& path, std::chrono::seconds by) {
 }
 
 TEST(DeviceLock, CreatesTheFolderAndWritesTheProcessId) {
-  TempDir dir;
+  TempFolder dir;
   const auto folder = dir / "nested" / "signin";
   auto lock = acquire_device_lock(folder, 3000ms);
   ASSERT_TRUE(lock);
   EXPECT_TRUE(lock->held());
   EXPECT_EQ(lock->path(), folder / "device.lock");
-  EXPECT_EQ(read_file(folder / "device.lock"), std::to_string(::getpid()));
+  EXPECT_EQ(kelmo::testing::read_file(folder / "device.lock"), std::to_string(::getpid()));
 }
 
 TEST(DeviceLock, ReleaseDeletesTheFileOnceAndTheGuardReleasesOnDestruction) {
-  TempDir dir;
+  TempFolder dir;
   {
     auto lock = acquire_device_lock(dir.path(), 3000ms);
     ASSERT_TRUE(lock);
@@ -49,7 +47,7 @@ TEST(DeviceLock, ReleaseDeletesTheFileOnceAndTheGuardReleasesOnDestruction) {
     EXPECT_FALSE(lock->held());
     EXPECT_FALSE(std::filesystem::exists(dir / "device.lock"));
     // A file someone else made since is not ours to delete on a second release.
-    write_file(dir / "device.lock", "other");
+    kelmo::testing::write_file(dir / "device.lock", "other");
     release_device_lock(*lock);
     EXPECT_TRUE(std::filesystem::exists(dir / "device.lock"));
     std::filesystem::remove(dir / "device.lock");
@@ -62,7 +60,7 @@ TEST(DeviceLock, ReleaseDeletesTheFileOnceAndTheGuardReleasesOnDestruction) {
 }
 
 TEST(DeviceLock, SecondAcquisitionInTheSameProcessWaitsAndTimesOut) {
-  TempDir dir;
+  TempFolder dir;
   auto first = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(first);
   const auto start = Clock::now();
@@ -75,19 +73,19 @@ TEST(DeviceLock, SecondAcquisitionInTheSameProcessWaitsAndTimesOut) {
 }
 
 TEST(DeviceLock, StaleFileIsTakenOverAtOnce) {
-  TempDir dir;
-  write_file(dir / "device.lock", "99999");
+  TempFolder dir;
+  kelmo::testing::write_file(dir / "device.lock", "99999");
   age_file(dir / "device.lock", 25s);
   const auto start = Clock::now();
   auto lock = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(lock);
   EXPECT_LT(Clock::now() - start, 2000ms);
-  EXPECT_EQ(read_file(dir / "device.lock"), std::to_string(::getpid()));
+  EXPECT_EQ(kelmo::testing::read_file(dir / "device.lock"), std::to_string(::getpid()));
 }
 
 TEST(DeviceLock, FileFromTheFutureIsNeverStale) {
-  TempDir dir;
-  write_file(dir / "device.lock", "1");
+  TempFolder dir;
+  kelmo::testing::write_file(dir / "device.lock", "1");
   std::filesystem::last_write_time(dir / "device.lock",
                                    std::filesystem::file_time_type::clock::now() + 3600s);
   auto lock = acquire_device_lock(dir.path(), 150ms);
@@ -96,8 +94,8 @@ TEST(DeviceLock, FileFromTheFutureIsNeverStale) {
 }
 
 TEST(DeviceLock, FolderThatCannotBeCreatedIsAnIoFailure) {
-  TempDir dir;
-  write_file(dir / "file", "x");
+  TempFolder dir;
+  kelmo::testing::write_file(dir / "file", "x");
   auto lock = acquire_device_lock(dir / "file" / "sub", 3000ms);
   ASSERT_FALSE(lock);
   EXPECT_EQ(lock.error().kind, LockFailure::Kind::io);
@@ -105,7 +103,7 @@ TEST(DeviceLock, FolderThatCannotBeCreatedIsAnIoFailure) {
 }
 
 TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
-  TempDir dir;
+  TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "6000"});
   ASSERT_EQ(holder.read_line(5s), "held");
   age_file(dir / "device.lock", 5s);  // young: not stale
@@ -120,7 +118,7 @@ TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
 }
 
 TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
-  TempDir dir;
+  TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "400"});
   ASSERT_EQ(holder.read_line(5s), "held");
   auto lock = acquire_device_lock(dir.path(), device_lock_wait);
@@ -129,7 +127,7 @@ TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
 }
 
 TEST(DeviceLockAcrossProcesses, LockLeftByADeadProcessIsTakenOnceStale) {
-  TempDir dir;
+  TempFolder dir;
   auto dead = lock_child({"abandon", dir.path().string()});
   ASSERT_EQ(dead.read_line(5s), "held");
   EXPECT_EQ(dead.wait(), 0);
@@ -143,7 +141,7 @@ TEST(DeviceLockAcrossProcesses, LockLeftByADeadProcessIsTakenOnceStale) {
 }
 
 TEST(DeviceLockAcrossProcesses, OtherProcessSeesBusyWhileWeHoldIt) {
-  TempDir dir;
+  TempFolder dir;
   auto lock = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(lock);
   auto other = lock_child({"try", dir.path().string(), "200"});
@@ -152,7 +150,7 @@ TEST(DeviceLockAcrossProcesses, OtherProcessSeesBusyWhileWeHoldIt) {
 }
 
 TEST(DeviceLockAcrossProcesses, RacingWritersNeverOverlap) {
-  TempDir dir;
+  TempFolder dir;
   constexpr int rounds = 30;
   std::vector<ChildProcess> racers;
   for (int i = 0; i < 3; ++i) {
@@ -160,7 +158,7 @@ TEST(DeviceLockAcrossProcesses, RacingWritersNeverOverlap) {
   }
   for (auto& racer : racers) EXPECT_EQ(racer.wait(), 0);
   // An unguarded read-add-write would lose increments.
-  EXPECT_EQ(read_file(dir / "counter"), std::to_string(3 * rounds));
+  EXPECT_EQ(kelmo::testing::read_file(dir / "counter"), std::to_string(3 * rounds));
   EXPECT_FALSE(std::filesystem::exists(dir / "device.lock"));
 }
 

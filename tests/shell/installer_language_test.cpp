@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "manifest/generated_context.hpp"
-#include "stand_in_programs.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::shell {
 namespace {
 
-using testing::StandInPrograms;
+using kelmo::testing::Call;
+using kelmo::testing::StandInPrograms;
 
 TEST(InstallerLanguage, candidates_are_the_publisher_then_the_identifier_segment) {
   EXPECT_EQ(installer_language_candidates(std::nullopt, "io.kelmo.desktop.file-manager"),
@@ -56,8 +57,8 @@ class RegProgram : public ::testing::Test {
 TEST_F(RegProgram, queries_the_installer_value_of_the_product) {
   EXPECT_EQ(language_with_reg("echo '    Installer Language    REG_SZ    1065'"), "fa");
   EXPECT_EQ(programs_.calls("reg"),
-            std::vector<std::string>{
-                "query|HKCU\\Software\\kelmo\\Kelmo-file-manager|/v|Installer Language"});
+            (std::vector<Call>{{"query", "HKCU\\Software\\kelmo\\Kelmo-file-manager", "/v",
+                                "Installer Language"}}));
 }
 
 TEST_F(RegProgram, answers_by_the_number_whatever_the_exit_status) {

@@ -8,10 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/process.hpp"
 #include "src/main/offline_page.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -31,8 +30,8 @@ TEST(OfflinePageScript, retries_the_exact_start_address_now_and_every_ten_second
       "https://app.kelmo.io/a?x=&amp;&lt;\"'<>&quot;",
       "https://app.kelmo.io/\\\"+alert(1)+\"\n\u2028</script>",
   };
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("kelmo-offline-check-" + std::to_string(getpid()) + ".js");
+  const kelmo::testing::TempFolder folder;
+  const auto file = folder / "offline-check.js";
   for (const std::string& address : addresses) {
     {
       std::ofstream out(file);
@@ -51,7 +50,6 @@ TEST(OfflinePageScript, retries_the_exact_start_address_now_and_every_ten_second
     EXPECT_EQ(seen["timer"], 10000);
     EXPECT_EQ(seen["visits"], nlohmann::json::array({address, address})) << run->output;
   }
-  std::filesystem::remove(file);
 }
 
 }  // namespace

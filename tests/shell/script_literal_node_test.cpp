@@ -7,10 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/process.hpp"
 #include "src/main/script_literal.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -39,8 +38,8 @@ TEST(ScriptLiteralInNode, evaluates_back_to_the_exact_text) {
       "https://app.kelmo.io/\u06a9\u0644\u0645\u0648/\U0001F4E1",
       "`${alert(1)}`</script>",
   };
-  const auto script = std::filesystem::temp_directory_path() /
-                      ("kelmo-literal-check-" + std::to_string(getpid()) + ".js");
+  const kelmo::testing::TempFolder folder;
+  const auto script = folder / "literal-check.js";
   for (const std::string& text : texts) {
     {
       std::ofstream out(script);
@@ -52,7 +51,6 @@ TEST(ScriptLiteralInNode, evaluates_back_to_the_exact_text) {
     EXPECT_EQ(run->exit_code, 0) << script_string_literal(text);
     EXPECT_EQ(run->output, hex_of(text)) << script_string_literal(text);
   }
-  std::filesystem::remove(script);
 }
 
 }  // namespace

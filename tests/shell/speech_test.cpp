@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "shell_app.hpp"
-#include "stand_in_programs.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::shell {
 namespace {
 
+using kelmo::testing::Call;
+using kelmo::testing::StandInPrograms;
 using testing::ShellApp;
-using testing::StandInPrograms;
 
 std::string rejection(const fw::CommandResult& result) {
   return result ? "answered " + result->dump() : result.error();
@@ -27,10 +25,8 @@ void install_engine(StandInPrograms& programs) {
 // The detached speaking run logs a moment after the command answered; on a
 // loaded machine that moment can stretch to seconds, so the wait is long and
 // ends as soon as the calls are there.
-std::vector<std::string> settled_calls(const StandInPrograms& programs, std::size_t expected) {
-  for (int i = 0; i < 1500 && programs.calls("spd-say").size() < expected; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return programs.calls("spd-say");
+std::vector<Call> settled_calls(const StandInPrograms& programs, std::size_t expected) {
+  return programs.wait_for_calls("spd-say", expected);
 }
 
 TEST(SpeechRate, clamps_scales_and_rounds) {
@@ -68,8 +64,9 @@ TEST(TtsSpeak, passes_rate_language_and_the_cut_text) {
   EXPECT_EQ(*answer, nullptr);
   std::string cut;
   for (int i = 0; i < 400; ++i) cut += "\u0633";
-  EXPECT_EQ(settled_calls(programs, 2), (std::vector<std::string>{"-C", "-r|23|-l|fa|--|" + cut}));
-  EXPECT_EQ(programs.calls("which"), std::vector<std::string>{"spd-say"});
+  EXPECT_EQ(settled_calls(programs, 2),
+            (std::vector<Call>{{"-C"}, {"-r", "23", "-l", "fa", "--", cut}}));
+  EXPECT_EQ(programs.calls("which"), std::vector<Call>{{"spd-say"}});
 }
 
 TEST(TtsSpeak, language_forms) {
@@ -88,10 +85,10 @@ TEST(TtsSpeak, language_forms) {
                   .has_value());
   const auto calls = settled_calls(programs, 8);
   ASSERT_EQ(calls.size(), 8u);
-  EXPECT_EQ(calls[1], "-r|0|--|hi");
-  EXPECT_EQ(calls[3], "-r|0|--|hi");
-  EXPECT_EQ(calls[5], "-r|0|-l||--|hi");
-  EXPECT_EQ(calls[7], "-r|-90|-l|en|--|-C is text");
+  EXPECT_EQ(calls[1], (Call{"-r", "0", "--", "hi"}));
+  EXPECT_EQ(calls[3], (Call{"-r", "0", "--", "hi"}));
+  EXPECT_EQ(calls[5], (Call{"-r", "0", "-l", "", "--", "hi"}));
+  EXPECT_EQ(calls[7], (Call{"-r", "-90", "-l", "en", "--", "-C is text"}));
   // Every speak looks for the engine anew.
   EXPECT_EQ(programs.calls("which").size(), 4u);
 }
@@ -150,7 +147,7 @@ TEST(TtsStop, cancels_through_the_engine) {
   ShellApp shell;
   shell.open("main", testing::local_index);
   EXPECT_EQ(*shell.call({.command = "tts_stop"}), nullptr);
-  EXPECT_EQ(programs.calls("spd-say"), std::vector<std::string>{"-C"});
+  EXPECT_EQ(programs.calls("spd-say"), std::vector<Call>{{"-C"}});
   // A failing spd-say changes nothing for the page.
   programs.add("spd-say", "exit 3");
   EXPECT_EQ(*shell.call({.command = "tts_stop"}), nullptr);
@@ -166,7 +163,7 @@ TEST(TtsAvailable, probes_which_once) {
   EXPECT_EQ(*shell.call({.command = "tts_available"}), true);
   programs.add("which", "exit 1");
   EXPECT_EQ(*shell.call({.command = "tts_available"}), true);
-  EXPECT_EQ(programs.calls("which"), std::vector<std::string>{"spd-say"});
+  EXPECT_EQ(programs.calls("which"), std::vector<Call>{{"spd-say"}});
 }
 
 TEST(SpeechAvailability, remembers_an_absent_engine) {

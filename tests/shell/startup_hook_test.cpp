@@ -11,14 +11,14 @@
 #include "src/main/panel.hpp"
 #include "src/system_monitor/sampler_state.hpp"
 #include "src/terminal/terminal_state.hpp"
-#include "stand_in_programs.hpp"
 #include "tests/support/app_build.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::shell {
 namespace {
 
+using kelmo::testing::StandInPrograms;
 using testing::ShellApp;
-using testing::StandInPrograms;
 
 const StartupArgs args{.title = "File Manager",
                        .start_url = "https://app.kelmo.io/app/file-manager?a=1&b=\"2\""};

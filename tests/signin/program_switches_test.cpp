@@ -7,7 +7,7 @@
 #include "shared-signin/src/vault.hpp"
 #include "tests/shared_signin/support/child_process.hpp"
 #include "tests/shared_signin/support/keyring_session.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ class ProgramSwitches : public ::testing::Test {
     return loaded && loaded->has_value();
   }
 
-  TempDir dir_;
+  kelmo::testing::TempFolder dir_;
   const shared_signin::VaultEntryNames names_ = shared_signin::vault_entry_names();
 };
 

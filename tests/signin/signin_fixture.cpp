@@ -22,7 +22,7 @@ void SigninTest::TearDownTestSuite() {
 void SigninTest::SetUp() {
   ASSERT_TRUE(server_->ready()) << "the local HTTPS server did not start";
   server_->reset();
-  dir_ = std::make_unique<TempDir>();
+  dir_ = std::make_unique<kelmo::testing::TempFolder>();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   names_ = {std::string("io.kelmo.test.") + info->test_suite_name() + "." + info->name(), "shared"};
   ::signin::set_signin_setup({names_, server_->origin(), server_->client_settings()});

@@ -15,7 +15,7 @@
 #include "src/signin/context.hpp"
 #include "src/signin/signin_commands.hpp"
 #include "tests/shared_signin/support/stand_in_web_api.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace signin_test {
 
@@ -40,7 +40,7 @@ class SigninTest : public ::testing::Test {
 
  private:
   static StandInWebApi* server_;
-  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<kelmo::testing::TempFolder> dir_;
   shared_signin::VaultEntryNames names_;
   std::map<std::string, std::optional<std::string>> saved_env_;
 };

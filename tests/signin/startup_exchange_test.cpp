@@ -3,8 +3,8 @@
 #include "shared-signin/src/lock.hpp"
 #include "shared-signin/src/url.hpp"
 #include "src/signin/enabled.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
 #include "tests/signin/signin_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ class StartupExchangeTest : public SigninTest {
 
 TEST_F(StartupExchangeTest, OffLeavesOnlyItsLine) {
   set_env("KELMO_SHARED_SIGNIN", " 0 ");
-  write_file(dir() / "signed-out-at", "77");
+  kelmo::testing::write_file(dir() / "signed-out-at", "77");
   store_record(sample_record());
   EXPECT_EQ(run_exchange(), "[kelmo-signin] start: off\n");
   EXPECT_EQ(signin::last_seen_signout_at().load(), 0);  // the marker is not read
@@ -137,7 +137,7 @@ TEST_F(StartupExchangeTest, OutcomesAndWhatTheStoreHoldsAfterwards) {
 }
 
 TEST_F(StartupExchangeTest, BusyAfterTheWaitWithTheMarkerAlreadyTakenIn) {
-  write_file(dir() / "signed-out-at", "1234");
+  kelmo::testing::write_file(dir() / "signed-out-at", "1234");
   store_record(sample_record());
   auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
@@ -151,7 +151,7 @@ TEST_F(StartupExchangeTest, BusyAfterTheWaitWithTheMarkerAlreadyTakenIn) {
 
 TEST_F(StartupExchangeTest, MarkerReplacesTheLastSeenTimeEvenWhenOlder) {
   signin::last_seen_signout_at().exchange(999999);
-  write_file(dir() / "signed-out-at", "5");
+  kelmo::testing::write_file(dir() / "signed-out-at", "5");
   run_exchange();
   EXPECT_EQ(signin::last_seen_signout_at().load(), 5);
 }

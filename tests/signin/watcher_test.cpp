@@ -2,8 +2,8 @@
 
 #include "src/signin/enabled.hpp"
 #include "src/signin/signin_commands.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
 #include "tests/signin/signin_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -20,7 +20,9 @@ class SignoutWatcher : public SigninTest {
     SigninTest::SetUp();
     main_ = app_.open("main", "app://localhost/index.html");
   }
-  void mark(std::int64_t value) { write_file(dir() / "signed-out-at", std::to_string(value)); }
+  void mark(std::int64_t value) {
+    kelmo::testing::write_file(dir() / "signed-out-at", std::to_string(value));
+  }
   std::vector<std::string> calls() { return fw::headless(*main_).calls(); }
 
   HeadlessApp app_;
@@ -47,7 +49,7 @@ TEST_F(SignoutWatcher, ActsOnlyOnAStrictlyNewerMarker) {
 }
 
 TEST_F(SignoutWatcher, MarkerThatIsNoNumberNeverActs) {
-  write_file(dir() / "signed-out-at", "soon");
+  kelmo::testing::write_file(dir() / "signed-out-at", "soon");
   EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_TRUE(calls().empty());
 }

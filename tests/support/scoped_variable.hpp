@@ -6,31 +6,34 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kelmo::testing {
 
 class ScopedVariable {
  public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
+  ScopedVariable(std::string name, const std::optional<std::string>& value)
+      : name_(std::move(name)) {
+    if (const char* old = getenv(name_.c_str())) old_ = old;
+    put(value);
   }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
+  // A null `value` removes the variable.
+  ScopedVariable(std::string name, const char* value)
+      : ScopedVariable(std::move(name), value ? std::optional<std::string>(value) : std::nullopt) {}
+  ~ScopedVariable() { put(old_); }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
-  const char* name_;
+  void put(const std::optional<std::string>& value) const {
+    if (value) {
+      setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+  std::string name_;
   std::optional<std::string> old_;
 };
 

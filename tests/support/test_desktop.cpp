@@ -4,11 +4,9 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <thread>
 
-#include "tests/support/argument_record.hpp"
+#include "tests/support/call_log.hpp"
 
 namespace kelmo::testing {
 namespace {
@@ -25,14 +23,9 @@ const TestDesktop& TestDesktop::get() {
   return desktop;
 }
 
-TestDesktop::TestDesktop() {
-  std::string pattern = std::string(P_tmpdir) + "/kelmo-desktop-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  record_ = root_ / "opened";
-
+TestDesktop::TestDesktop() : root_(P_tmpdir), record_(root_ / "opened") {
   const std::filesystem::path opener = root_ / "bin" / "opener";
-  write_text(opener, "#!/bin/sh\n" + record_arguments_line(record_.string()));
+  write_text(opener, "#!/bin/sh\n" + record_call_lines(record_.string()));
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
 
   std::string types;
@@ -56,16 +49,10 @@ TestDesktop::TestDesktop() {
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "no-bus").string()).c_str(), 1);
 }
 
-TestDesktop::~TestDesktop() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
 std::optional<std::vector<std::string>> TestDesktop::last_open() const {
-  std::ifstream in(record_, std::ios::binary);
-  if (!in) return std::nullopt;
-  return recorded_arguments(
-      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  auto opens = recorded_calls(read_file(record_));
+  if (opens.empty()) return std::nullopt;
+  return std::move(opens.back());
 }
 
 std::optional<std::vector<std::string>> TestDesktop::wait_for_open(
@@ -78,6 +65,9 @@ std::optional<std::vector<std::string>> TestDesktop::wait_for_open(
   return last_open();
 }
 
-void TestDesktop::forget_opens() const { std::filesystem::remove(record_); }
+void TestDesktop::forget_opens() const {
+  std::error_code ignored;
+  std::filesystem::remove(record_, ignored);
+}
 
 }  // namespace kelmo::testing

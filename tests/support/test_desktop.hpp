@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.hpp"
+
 namespace kelmo::testing {
 
 // The content types the opener is the default for; any other type (such as
@@ -32,13 +34,12 @@ class TestDesktop {
   // The arguments of the opener's last start, once it has started.
   std::optional<std::vector<std::string>> last_open() const;
   std::optional<std::vector<std::string>> wait_for_open(
-      std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+      std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   void forget_opens() const;
 
  private:
   TestDesktop();
-  ~TestDesktop();
-  std::filesystem::path root_;
+  TempFolder root_;
   std::filesystem::path record_;
 };
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "src/terminal/shell_command.hpp"
-#include "tests/update/test_support.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using namespace kelmo::terminal;
-using kelmo::testing::ScopedEnv;
+using kelmo::testing::ScopedVariable;
 using kelmo::testing::TempFolder;
 
 struct SizeCase {
@@ -59,7 +59,7 @@ TEST(WorkingFolder, is_an_existing_folder_or_else_the_home_folder) {
   std::filesystem::create_directory(folder);
   std::filesystem::create_directory_symlink(folder, link);
   kelmo::testing::write_file(file, "x");
-  ScopedEnv home("USERPROFILE", temp.path().string());
+  ScopedVariable home("USERPROFILE", temp.path().string());
 
   EXPECT_EQ(working_folder(folder.string()), folder.string());
   EXPECT_EQ(working_folder(link.string()), link.string());

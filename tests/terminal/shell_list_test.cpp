@@ -6,7 +6,7 @@
 #include <set>
 
 #include "src/terminal/shell_list.hpp"
-#include "tests/update/test_support.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -80,12 +80,12 @@ TEST(ShellList, joins_the_root_by_plain_concatenation) {
 
 TEST(ShellList, takes_its_root_from_SystemRoot) {
   {
-    kelmo::testing::ScopedEnv root("SystemRoot", "E:\\Sys");
+    kelmo::testing::ScopedVariable root("SystemRoot", "E:\\Sys");
     EXPECT_EQ(system_root(), "E:\\Sys");
   }
   unsetenv("SystemRoot");
   EXPECT_EQ(system_root(), "C:\\Windows");
-  kelmo::testing::ScopedEnv broken("SystemRoot", "\xFF");
+  kelmo::testing::ScopedVariable broken("SystemRoot", "\xFF");
   EXPECT_EQ(system_root(), "C:\\Windows");
 }
 

@@ -5,14 +5,15 @@
 #include <filesystem>
 
 #include "src/terminal/terminal_sessions.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/terminal/terminal_app.hpp"
-#include "tests/update/test_support.hpp"
 
 namespace {
 
 using namespace kelmo::terminal;
 using kelmo::terminal::testing::TerminalApp;
-using kelmo::testing::ScopedEnv;
+using kelmo::testing::ScopedVariable;
 using kelmo::testing::TempFolder;
 
 std::uint32_t spawned_id(const fw::CommandResult& answer) {
@@ -92,7 +93,7 @@ TEST(TerminalSessions, start_in_the_folder_asked_for_else_the_home_folder) {
   const auto home = temp.path() / "home";
   std::filesystem::create_directory(work);
   std::filesystem::create_directory(home);
-  ScopedEnv user_profile("USERPROFILE", home.string());
+  ScopedVariable user_profile("USERPROFILE", home.string());
   TerminalApp terminal;
 
   auto in_work = sh();
@@ -136,7 +137,7 @@ TEST(TerminalSessions, a_failed_spawn_uses_up_no_id) {
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
   {
     // powershell.exe, the default, is not to be found on this PATH.
-    ScopedEnv path("PATH", temp.path().string());
+    ScopedVariable path("PATH", temp.path().string());
     EXPECT_FALSE(spawn_terminal(terminal.state(), SpawnRequest{}));
   }
   EXPECT_EQ(spawned_id(spawn_terminal(terminal.state(), sh())), 2u);
@@ -165,13 +166,9 @@ TEST(TerminalSessions, killing_an_unknown_id_answers_null) {
 
 // Stand-ins named like the Windows shells show the arguments they get.
 TEST(TerminalSessions, powershell_and_the_command_prompt_get_their_arguments) {
-  TempFolder temp;
-  kelmo::testing::StandInPrograms programs(temp.path());
-  for (const char* name : {"pwsh.exe", "CMD.EXE", "bash.exe"}) {
-    const auto script = temp.path() / "stand-in-bin" / name;
-    kelmo::testing::write_file(script, "#!/bin/sh\necho \"args:[$*]\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  }
+  kelmo::testing::StandInPrograms programs(kelmo::testing::StandInPrograms::Rest::system_folders);
+  for (const char* name : {"pwsh.exe", "CMD.EXE", "bash.exe"})
+    programs.add(name, "echo \"args:[$*]\"");
   TerminalApp terminal;
   const std::uint32_t pwsh = spawned_id(spawn_terminal(terminal.state(), with_shell("pwsh.exe")));
   const std::uint32_t cmd = spawned_id(spawn_terminal(terminal.state(), with_shell("CMD.EXE")));

@@ -6,8 +6,9 @@
 
 #include "src/downloads/download_slot.hpp"
 #include "src/downloads/register_slots.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/update/command_support.hpp"
-#include "tests/update/test_support.hpp"
 
 namespace kelmo::update {
 namespace {
@@ -39,8 +40,8 @@ class UpdateCommands : public ::testing::Test {
     return *headless_.app->create_window(options);
   }
 
-  kelmo::testing::TempFolder temp_;
-  kelmo::testing::StandInPrograms programs_{temp_.path()};
+  kelmo::testing::SystemTempFolder temp_;
+  kelmo::testing::StandInPrograms programs_{kelmo::testing::StandInPrograms::Rest::system_folders};
   kelmo::testing::HeadlessApp headless_;
 };
 

@@ -5,7 +5,8 @@
 #include <thread>
 
 #include "src/downloads/download_transfer.hpp"
-#include "tests/update/test_support.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::update {
 namespace {
@@ -24,8 +25,8 @@ class UpdateInstall : public ::testing::Test {
     return path.value_or("");
   }
 
-  kelmo::testing::TempFolder temp_;
-  StandInPrograms programs_{temp_.path()};
+  kelmo::testing::SystemTempFolder temp_;
+  StandInPrograms programs_{StandInPrograms::Rest::system_folders};
   downloads::UpdateSlot slot_;
 };
 
@@ -81,7 +82,7 @@ TEST_F(UpdateInstall, no_total_skips_the_size_test_and_the_slot_stays) {
 TEST_F(UpdateInstall, an_appimage_runs_as_itself) {
   const std::filesystem::path marker = temp_.path() / "ran";
   // "#!/bin/sh\necho ran > $KELMO_TEST_MARKER\n" as base64.
-  kelmo::testing::ScopedEnv marker_env("KELMO_TEST_MARKER", marker.string());
+  kelmo::testing::ScopedVariable marker_env("KELMO_TEST_MARKER", marker.string());
   download("Kelmo.APPIMAGE", "IyEvYmluL3NoCmVjaG8gcmFuID4gJEtFTE1PX1RFU1RfTUFSS0VSCg==", 40);
   ASSERT_TRUE(start_update_installer(slot_).has_value());
   for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)

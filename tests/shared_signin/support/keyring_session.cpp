@@ -31,7 +31,7 @@ std::string bus_config(const std::filesystem::path& socket) {
 
 KeyringSession::KeyringSession() {
   const auto config = home_ / "bus.conf";
-  write_file(config, bus_config(home_ / "bus.socket"));
+  kelmo::testing::write_file(config, bus_config(home_ / "bus.socket"));
   ChildOptions bus_options;
   bus_options.capture_stdout = true;
   bus_ = std::make_unique<ChildProcess>(

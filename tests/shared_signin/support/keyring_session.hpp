@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shared_signin/support/child_process.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace signin_test {
 
@@ -26,7 +26,7 @@ class KeyringSession {
   std::map<std::string, std::string> child_environment() const;
 
  private:
-  TempDir home_;
+  kelmo::testing::TempFolder home_;
   std::unique_ptr<ChildProcess> bus_;
   std::unique_ptr<ChildProcess> keyring_;
   std::string bus_address_;

@@ -40,7 +40,9 @@ StandInWebApi::StandInWebApi() {
   ca_file_ = cert;
 }
 
-void StandInWebApi::write_routes() const { write_file(dir_ / "routes.json", routes_.dump()); }
+void StandInWebApi::write_routes() const {
+  kelmo::testing::write_file(dir_ / "routes.json", routes_.dump());
+}
 
 void StandInWebApi::answer(const std::string& path, RouteAnswer answer) {
   routes_[path] = {{"status", answer.status},
@@ -58,12 +60,12 @@ void StandInWebApi::answer_json(const std::string& path, int status, const nlohm
 void StandInWebApi::reset() {
   routes_ = nlohmann::json::object();
   write_routes();
-  write_file(dir_ / "requests.log", "");
+  kelmo::testing::write_file(dir_ / "requests.log", "");
 }
 
 std::vector<RecordedRequest> StandInWebApi::requests() const {
   std::vector<RecordedRequest> recorded;
-  std::istringstream lines(read_file(dir_ / "requests.log"));
+  std::istringstream lines(kelmo::testing::read_file(dir_ / "requests.log"));
   for (std::string line; std::getline(lines, line);) {
     const auto entry = nlohmann::json::parse(line, nullptr, false);
     if (entry.is_discarded()) continue;

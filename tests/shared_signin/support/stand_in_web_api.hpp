@@ -11,7 +11,7 @@
 
 #include "shared-signin/src/net.hpp"
 #include "tests/shared_signin/support/child_process.hpp"
-#include "tests/shared_signin/support/temp_dir.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace signin_test {
 
@@ -50,7 +50,7 @@ class StandInWebApi {
   shared_signin::HttpClient client() const;
 
  private:
-  TempDir dir_;
+  kelmo::testing::TempFolder dir_;
   nlohmann::json routes_ = nlohmann::json::object();
   std::unique_ptr<ChildProcess> server_;
   std::string origin_;
