@@ -128,13 +128,12 @@ Result<std::shared_ptr<Window>> target_window(App& app, const Invoke& invoke) {
   return window;
 }
 
-Handler window_fact(std::string key) {
-  return [key = std::move(key)](App& app, const Invoke& invoke) -> CommandResult {
+Handler window_fact(std::string_view name) {
+  return [name](App& app, const Invoke& invoke) -> CommandResult {
     FW_TRY(window, target_window(app, invoke));
-    const json facts = window->impl().describe();
-    auto it = facts.find(key);
-    if (it == facts.end()) return fail(not_provided_text(invoke.command));
-    return *it;
+    std::optional<json> answer = window_fact_json(window->impl().facts(), name);
+    if (!answer) return fail(not_provided_text(invoke.command));
+    return *std::move(answer);
   };
 }
 
@@ -209,15 +208,8 @@ std::map<std::string, Handler> make_handlers() {
       {"plugin:webview|webview_position", window_fact("inner_position")},
       {"plugin:webview|webview_size", window_fact("inner_size")},
   };
-  for (const char* fact : {"scale_factor",      "inner_position",  "outer_position",
-                           "inner_size",        "outer_size",      "is_fullscreen",
-                           "is_minimized",      "is_maximized",    "is_focused",
-                           "is_decorated",      "is_resizable",    "is_maximizable",
-                           "is_minimizable",    "is_closable",     "is_visible",
-                           "is_enabled",        "title",           "theme",
-                           "is_always_on_top",  "current_monitor", "primary_monitor",
-                           "available_monitors"})
-    handlers.emplace(std::string("plugin:window|") + fact, window_fact(fact));
+  for (const std::string_view fact : window_fact_names())
+    handlers.emplace("plugin:window|" + std::string(fact), window_fact(fact));
   return handlers;
 }
 

@@ -89,28 +89,22 @@ void HeadlessWindow::clear_browsing_data(std::function<void()> done) {
   done();
 }
 
-nlohmann::json HeadlessWindow::describe() const {
-  const nlohmann::json size{{"width", size_.width}, {"height", size_.height}};
-  const nlohmann::json origin{{"x", 0}, {"y", 0}};
-  return {{"title", options_.title},
-          {"inner_size", size},
-          {"outer_size", size},
-          {"inner_position", origin},
-          {"outer_position", origin},
-          {"scale_factor", 1.0},
-          {"is_fullscreen", fullscreen_},
-          {"is_minimized", minimized_},
-          {"is_maximized", maximized_},
-          {"is_focused", focused_},
-          {"is_decorated", decorations_},
-          {"is_resizable", options_.resizable},
-          {"is_maximizable", options_.resizable},
-          {"is_minimizable", true},
-          {"is_closable", true},
-          {"is_visible", visible_},
-          {"is_enabled", true},
-          {"theme", "light"},
-          {"is_always_on_top", always_on_top_}};
+// Unmoved at the origin, one pixel per point, on no display.
+WindowFacts HeadlessWindow::facts() const {
+  WindowFacts facts;
+  facts.title = options_.title;
+  facts.inner_size = size_;
+  facts.outer_size = size_;
+  facts.is_fullscreen = fullscreen_;
+  facts.is_minimized = minimized_;
+  facts.is_maximized = maximized_;
+  facts.is_focused = focused_;
+  facts.is_decorated = decorations_;
+  facts.is_resizable = options_.resizable;
+  facts.is_maximizable = options_.resizable;
+  facts.is_visible = visible_;
+  facts.is_always_on_top = always_on_top_;
+  return facts;
 }
 
 std::vector<std::string> HeadlessWindow::calls() const {

@@ -38,7 +38,7 @@ class HeadlessWindow : public WindowImpl {
   void eval(const std::string& script) override;
   void deliver_event(const std::string& event, const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
-  nlohmann::json describe() const override;
+  WindowFacts facts() const override;
 
   const WindowOptions& options() const { return options_; }
   // Operations in the order asked ("show", "set_size 800x600", "navigate URL"...).

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/web_error_status.hpp"
+#include "framework/core/window_facts.hpp"
 
 namespace fw {
 
@@ -26,12 +27,6 @@ inline constexpr std::string_view local_origin = "app://localhost";
 
 // Whether an address is a page of the local scheme.
 bool is_local_url(std::string_view url);
-
-struct Size {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  bool operator==(const Size&) const = default;
-};
 
 struct Rgba {
   std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
@@ -105,7 +100,7 @@ class WindowImpl {
   // Clears every kind of browsing data of the webview, then calls `done`.
   virtual void clear_browsing_data(std::function<void()> done) = 0;
   // What the window queries answer: title, sizes, positions, states.
-  virtual nlohmann::json describe() const = 0;
+  virtual WindowFacts facts() const = 0;
 
   // Shared state, callable from any thread.
   std::string url() const;

@@ -27,19 +27,24 @@ void set_background(GtkWidget* window, Rgba colour) {
   g_object_unref(provider);
 }
 
-nlohmann::json xy(int x, int y) { return {{"x", x}, {"y", y}}; }
-nlohmann::json wh(int width, int height) { return {{"width", width}, {"height", height}}; }
+// GTK's logical pixels times the scale: the physical pixels pages are told.
+Position physical_position(int x, int y, int scale) { return {x * scale, y * scale}; }
+Size physical_size(int width, int height, int scale) {
+  return {static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale)};
+}
 
-nlohmann::json describe_monitor(GdkMonitor* monitor) {
-  if (monitor == nullptr) return nullptr;
+std::optional<MonitorFacts> monitor_facts(GdkMonitor* monitor) {
+  if (monitor == nullptr) return std::nullopt;
   GdkRectangle area;
   gdk_monitor_get_geometry(monitor, &area);
   const int scale = gdk_monitor_get_scale_factor(monitor);
   const char* model = gdk_monitor_get_model(monitor);
-  return {{"name", model != nullptr ? nlohmann::json(model) : nlohmann::json(nullptr)},
-          {"position", xy(area.x * scale, area.y * scale)},
-          {"size", wh(area.width * scale, area.height * scale)},
-          {"scaleFactor", scale}};
+  MonitorFacts facts;
+  if (model != nullptr) facts.name = model;
+  facts.position = physical_position(area.x, area.y, scale);
+  facts.size = physical_size(area.width, area.height, scale);
+  facts.scale_factor = scale;
+  return facts;
 }
 
 }  // namespace
@@ -239,55 +244,51 @@ void WebWindow::eval(const std::string& script) {
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-nlohmann::json WebWindow::describe() const {
+WindowFacts WebWindow::facts() const {
   GtkWindow* window = GTK_WINDOW(window_);
   const int scale = gtk_widget_get_scale_factor(window_);
   int width = 0, height = 0, x = 0, y = 0;
   gtk_window_get_size(window, &width, &height);
   gtk_window_get_position(window, &x, &y);
-  nlohmann::json outer_position = xy(x * scale, y * scale);
-  nlohmann::json inner_position = outer_position;
-  nlohmann::json outer_size = wh(width * scale, height * scale);
+  WindowFacts facts;
+  facts.inner_size = physical_size(width, height, scale);
+  facts.outer_size = facts.inner_size;
+  facts.outer_position = physical_position(x, y, scale);
+  facts.inner_position = facts.outer_position;
+  DisplayFacts& display = facts.display.emplace();
   GdkWindow* surface = gtk_widget_get_window(window_);
-  GdkMonitor* current = nullptr;
-  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkDisplay* gdk_display = gtk_widget_get_display(window_);
   if (surface != nullptr) {
     GdkRectangle frame;
     gdk_window_get_frame_extents(surface, &frame);
-    outer_position = xy(frame.x * scale, frame.y * scale);
-    outer_size = wh(frame.width * scale, frame.height * scale);
+    facts.outer_position = physical_position(frame.x, frame.y, scale);
+    facts.outer_size = physical_size(frame.width, frame.height, scale);
     gdk_window_get_origin(surface, &x, &y);
-    inner_position = xy(x * scale, y * scale);
-    current = gdk_display_get_monitor_at_window(display, surface);
+    facts.inner_position = physical_position(x, y, scale);
+    display.current = monitor_facts(gdk_display_get_monitor_at_window(gdk_display, surface));
   }
-  nlohmann::json monitors = nlohmann::json::array();
-  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
-    monitors.push_back(describe_monitor(gdk_display_get_monitor(display, i)));
+  display.primary = monitor_facts(gdk_display_get_primary_monitor(gdk_display));
+  for (int i = 0; i < gdk_display_get_n_monitors(gdk_display); ++i) {
+    if (auto monitor = monitor_facts(gdk_display_get_monitor(gdk_display, i)))
+      display.available.push_back(*std::move(monitor));
+  }
   gboolean dark = FALSE;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
   const char* title = gtk_window_get_title(window);
-  return {{"title", title != nullptr ? title : ""},
-          {"inner_size", wh(width * scale, height * scale)},
-          {"outer_size", outer_size},
-          {"inner_position", inner_position},
-          {"outer_position", outer_position},
-          {"scale_factor", static_cast<double>(scale)},
-          {"is_fullscreen", fullscreen_},
-          {"is_minimized", minimized_},
-          {"is_maximized", maximized_},
-          {"is_focused", focused_ || gtk_window_is_active(window)},
-          {"is_decorated", static_cast<bool>(gtk_window_get_decorated(window))},
-          {"is_resizable", resizable_},
-          {"is_maximizable", resizable_},
-          {"is_minimizable", true},
-          {"is_closable", true},
-          {"is_visible", static_cast<bool>(gtk_widget_get_visible(window_))},
-          {"is_enabled", static_cast<bool>(gtk_widget_get_sensitive(window_))},
-          {"theme", dark ? "dark" : "light"},
-          {"is_always_on_top", always_on_top_},
-          {"current_monitor", describe_monitor(current)},
-          {"primary_monitor", describe_monitor(gdk_display_get_primary_monitor(display))},
-          {"available_monitors", monitors}};
+  facts.title = title != nullptr ? title : "";
+  facts.scale_factor = scale;
+  facts.is_fullscreen = fullscreen_;
+  facts.is_minimized = minimized_;
+  facts.is_maximized = maximized_;
+  facts.is_focused = focused_ || gtk_window_is_active(window);
+  facts.is_decorated = gtk_window_get_decorated(window) != FALSE;
+  facts.is_resizable = resizable_;
+  facts.is_maximizable = resizable_;
+  facts.is_visible = gtk_widget_get_visible(window_) != FALSE;
+  facts.is_enabled = gtk_widget_get_sensitive(window_) != FALSE;
+  facts.theme = dark ? Theme::dark : Theme::light;
+  facts.is_always_on_top = always_on_top_;
+  return facts;
 }
 
 }  // namespace fw::gtk

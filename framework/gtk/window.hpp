@@ -45,7 +45,7 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   void eval(const std::string& script) override;
   void deliver_event(const std::string& event, const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
-  nlohmann::json describe() const override;
+  WindowFacts facts() const override;
 
   const std::string& label() const { return label_; }
   // Null once the window is destroyed.

@@ -411,6 +411,20 @@ test("window operations take effect under the window manager", limit, async () =
     async () => (await invoke(driver, "host_observations", {})).ok.focused > 0,
   );
   assert.equal(await query("title"), "Kelmo GTK host");
+  // The display's monitors, in the shape the page API reads.
+  const monitorKeys = ["name", "position", "scaleFactor", "size"];
+  const monitors = await query("available_monitors");
+  assert.ok(monitors.length >= 1, JSON.stringify(monitors));
+  for (const monitor of monitors) assert.deepEqual(Object.keys(monitor).sort(), monitorKeys);
+  const current = await query("current_monitor");
+  assert.deepEqual(Object.keys(current).sort(), monitorKeys);
+  assert.ok(
+    monitors.some((monitor) => same(monitor, current)),
+    JSON.stringify({ current, monitors }),
+  );
+  const primary = await query("primary_monitor");
+  if (primary !== null) assert.deepEqual(Object.keys(primary).sort(), monitorKeys);
+  assert.equal(await query("scale_factor"), current.scaleFactor);
 });
 
 // Drags with the real pointer (xdotool over XTest) from the host's plain GTK
