@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stand_ins.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -216,11 +216,11 @@ TEST(GpuCounters, a_report_that_is_no_object_changes_nothing) {
 }
 
 TEST(QueryGpus, runs_the_counter_script_once_and_reads_its_report) {
-  testing::StandIns tools;
+  kelmo::testing::StandInPrograms tools(kelmo::testing::StandInPrograms::Rest::nothing);
   const json report = {{"e", {engine(engine_name("3", "A", "3D"), 12)}},
                        {"m", json::array()},
                        {"v", {{{"Name", "Adapter"}}}}};
-  tools.add_printing("powershell", "\xEF\xBB\xBF" + report.dump() + "\r\n");
+  tools.add("powershell", 0, "\xEF\xBB\xBF" + report.dump() + "\r\n");
   std::vector<json> gpus;
   json procs = json::object();
   query_gpus(gpus, procs, 2048);
@@ -235,8 +235,8 @@ TEST(QueryGpus, runs_the_counter_script_once_and_reads_its_report) {
 
 TEST(QueryGpus, output_that_is_no_json_leaves_the_cycle_untouched) {
   for (const std::string output : {"", "\r\n", "ConvertTo-Json : error", "{\"e\":["}) {
-    testing::StandIns tools;
-    tools.add_printing("powershell", output);
+    kelmo::testing::StandInPrograms tools(kelmo::testing::StandInPrograms::Rest::nothing);
+    tools.add("powershell", 0, output);
     std::vector<json> gpus = {nvidia_entry("RTX")};
     json procs = {{"1", 2.0}};
     query_gpus(gpus, procs, 2048);

@@ -9,13 +9,13 @@
 #include "framework/core/headless.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/gpu_command.hpp"
-#include "stand_ins.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
 
+using kelmo::testing::StandInPrograms;
 using nlohmann::json;
-using testing::StandIns;
 
 const json initial = {{"gpus", json::array()}, {"procs", json::object()}};
 
@@ -56,12 +56,12 @@ std::unique_ptr<SamplerState> sampler_with_memory(std::uint64_t total) {
 }
 
 TEST(GpuSampling, one_cycle_merges_nvidia_devices_processes_and_windows_counters) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   tools.add("nvidia-smi",
             "if [ \"$1\" = pmon ]; then printf '0 42 C 12\\n0 43 C 8\\n';"
             " else printf '0, RTX, 50, 1, 2, 60, 1.0, 0:1:0, 0, 0\\n'; fi");
   json report = counter_report("Intel");
-  tools.add_printing("powershell", report.dump());
+  tools.add("powershell", 0, report.dump());
   const auto before = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
@@ -78,8 +78,8 @@ TEST(GpuSampling, one_cycle_merges_nvidia_devices_processes_and_windows_counters
 }
 
 TEST(GpuSampling, without_nvidia_smi_only_the_windows_adapters_remain) {
-  StandIns tools;
-  tools.add_printing("powershell", counter_report("Radeon").dump());
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, counter_report("Radeon").dump());
   const json snapshot = sample_gpus(0);
   ASSERT_EQ(snapshot["gpus"].size(), 1u);
   EXPECT_EQ(snapshot["gpus"][0]["name"], "Radeon");
@@ -87,7 +87,7 @@ TEST(GpuSampling, without_nvidia_smi_only_the_windows_adapters_remain) {
 }
 
 TEST(GpuSampling, without_any_tool_is_empty_but_dated) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const json snapshot = sample_gpus(0);
   EXPECT_EQ(snapshot["gpus"], json::array());
   EXPECT_EQ(snapshot["procs"], json::object());
@@ -95,7 +95,7 @@ TEST(GpuSampling, without_any_tool_is_empty_but_dated) {
 }
 
 TEST(GpuSampler, the_first_request_answers_at_once_then_the_stored_cycle) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto gate = tools.folder() / "gate";
   write(tools.folder() / "report.json", counter_report("Arc").dump());
   tools.add("powershell", print_after(gate, tools.folder() / "report.json"));
@@ -116,8 +116,8 @@ TEST(GpuSampler, the_first_request_answers_at_once_then_the_stored_cycle) {
 }
 
 TEST(GpuSampler, takes_no_memory_figure_from_a_system_sampler_that_is_busy_for_good) {
-  StandIns tools;
-  tools.add_printing("powershell", counter_report("Arc").dump());
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, counter_report("Arc").dump());
   const auto sampler = sampler_with_memory(8192);
   EXPECT_THROW(
       {
@@ -133,7 +133,7 @@ TEST(GpuSampler, takes_no_memory_figure_from_a_system_sampler_that_is_busy_for_g
 }
 
 TEST(GpuSampler, samples_again_after_each_pause) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto count = tools.folder() / "count";
   // Each run prints a controller named after how many runs came before.
   tools.add("powershell",
@@ -156,7 +156,7 @@ TEST(GpuSampler, samples_again_after_each_pause) {
 }
 
 TEST(GpuSampler, a_stop_ends_a_hung_program_and_keeps_the_last_stored_cycle) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto count = tools.folder() / "count";
   const auto hung = tools.folder() / "hung";
   write(tools.folder() / "report.json", counter_report("First").dump());
@@ -174,8 +174,8 @@ TEST(GpuSampler, a_stop_ends_a_hung_program_and_keeps_the_last_stored_cycle) {
 }
 
 TEST(GpuSampler, never_starts_once_stopped) {
-  StandIns tools;
-  tools.add_printing("powershell", counter_report("Arc").dump());
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, counter_report("Arc").dump());
   GpuSampler sampler(std::chrono::milliseconds(1));
   sampler.stop();
   sampler.start(0);
@@ -185,7 +185,7 @@ TEST(GpuSampler, never_starts_once_stopped) {
 }
 
 TEST(GpuSampler, ends_with_the_application_that_owns_it) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto pid_file = tools.folder() / "pid";
   tools.add("powershell", "printf '%s' $$ > '" + pid_file.string() + "'; exec /bin/sleep 600");
   std::filesystem::path proc;

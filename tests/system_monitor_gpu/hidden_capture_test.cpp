@@ -5,15 +5,15 @@
 #include <fstream>
 #include <thread>
 
-#include "stand_ins.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
 
-using testing::StandIns;
+using kelmo::testing::StandInPrograms;
 
 TEST(HiddenCapture, gives_standard_output_whatever_the_exit_status) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   tools.add("tool", "printf 'out\\n'; printf 'err\\n' >&2; exit 3");
   EXPECT_EQ(run_hidden_capture("tool", {"a b", ""}), "out\n");
   ASSERT_EQ(tools.calls("tool").size(), 1u);
@@ -21,18 +21,18 @@ TEST(HiddenCapture, gives_standard_output_whatever_the_exit_status) {
 }
 
 TEST(HiddenCapture, replaces_ill_formed_utf8) {
-  StandIns tools;
-  tools.add_printing("tool", "ok \xFF end \xE2\x82");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("tool", 0, "ok \xFF end \xE2\x82");
   EXPECT_EQ(run_hidden_capture("tool", {}), "ok \xEF\xBF\xBD end \xEF\xBF\xBD");
 }
 
 TEST(HiddenCapture, gives_empty_text_for_a_program_that_cannot_start) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   EXPECT_EQ(run_hidden_capture("powershell", {"-NoProfile"}), "");
 }
 
 TEST(HiddenCapture, gives_the_program_an_empty_standard_input) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   // A read from an open terminal or pipe would wait; the null device ends at once.
   tools.add("tool", "read line; printf 'read:%s' \"$line\"");
   EXPECT_EQ(run_hidden_capture("tool", {}), "read:");
@@ -57,7 +57,7 @@ pid_t pid_in(const std::filesystem::path& file) {
 }
 
 TEST(HiddenCapture, a_stop_ends_the_program_and_what_it_started) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto pid_file = tools.folder() / "child.pid";
   // The script leaves a child that holds its output open, then waits on it.
   tools.add("tool", "/bin/sleep 600 & printf '%s' $! > '" + pid_file.string() +
@@ -78,7 +78,7 @@ TEST(HiddenCapture, a_stop_ends_the_program_and_what_it_started) {
 }
 
 TEST(HiddenCapture, a_stop_reaches_a_program_that_closed_its_output) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const auto pid_file = tools.folder() / "tool.pid";
   tools.add("tool", "printf '%s' $$ > '" + pid_file.string() + "'; exec >&-; exec /bin/sleep 600");
   std::stop_source stop;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stand_ins.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -96,7 +96,7 @@ TEST(NvidiaProcesses, fold_into_figures_already_stored) {
 }
 
 TEST(QueryNvidia, asks_for_processes_only_when_a_device_was_found) {
-  testing::StandIns tools;
+  kelmo::testing::StandInPrograms tools(kelmo::testing::StandInPrograms::Rest::nothing);
   tools.add("nvidia-smi",
             "if [ \"$1\" = pmon ]; then printf '# gpu pid type sm\\n 0 42 C 17 0 0 0 x\\n';"
             " else printf '0, GPU A, 3, 1, 2, 40, 1.0, 0:1:0, 0, 0\\n'; fi");
@@ -113,8 +113,8 @@ TEST(QueryNvidia, asks_for_processes_only_when_a_device_was_found) {
 }
 
 TEST(QueryNvidia, runs_once_when_no_device_is_listed) {
-  testing::StandIns tools;
-  tools.add_printing("nvidia-smi", "No devices were found\n");
+  kelmo::testing::StandInPrograms tools(kelmo::testing::StandInPrograms::Rest::nothing);
+  tools.add("nvidia-smi", 0, "No devices were found\n");
   std::vector<json> gpus;
   json procs = json::object();
   query_nvidia(gpus, procs, {});
@@ -124,7 +124,7 @@ TEST(QueryNvidia, runs_once_when_no_device_is_listed) {
 }
 
 TEST(QueryNvidia, changes_nothing_without_nvidia_smi) {
-  testing::StandIns tools;
+  kelmo::testing::StandInPrograms tools(kelmo::testing::StandInPrograms::Rest::nothing);
   std::vector<json> gpus;
   json procs = json::object();
   query_nvidia(gpus, procs, {});

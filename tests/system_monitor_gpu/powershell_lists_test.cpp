@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "stand_ins.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
 
+using kelmo::testing::StandInPrograms;
 using nlohmann::json;
-using testing::StandIns;
 
 const std::string bom = "\xEF\xBB\xBF";
 
@@ -21,8 +21,8 @@ struct ListCase {
 class ServiceList : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ServiceList, passes_powershell_json_on_or_an_empty_array) {
-  StandIns tools;
-  tools.add_printing("powershell", GetParam().output);
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, GetParam().output);
   EXPECT_EQ(services_list(), (json{{"services", GetParam().value}}));
 }
 
@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ServiceList, runs_powershell_with_the_service_script) {
-  StandIns tools;
-  tools.add_printing("powershell", "[]");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, "[]");
   services_list();
   ASSERT_EQ(tools.calls("powershell").size(), 1u);
   EXPECT_EQ(tools.calls("powershell")[0],
@@ -56,17 +56,17 @@ TEST(ServiceList, runs_powershell_with_the_service_script) {
 }
 
 TEST(ServiceList, is_an_empty_array_without_powershell) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   EXPECT_EQ(services_list(), (json{{"services", json::array()}}));
 }
 
 TEST(StartupList, runs_the_startup_script_and_passes_one_entry_on_as_an_object) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   const json entry = {{"Name", "sync"},
                       {"Command", "C:\\sync.exe /min"},
                       {"Location", "HKU\\...\\Run"},
                       {"User", "pc\\ana"}};
-  tools.add_printing("powershell", bom + entry.dump() + "\r\n");
+  tools.add("powershell", 0, bom + entry.dump() + "\r\n");
   EXPECT_EQ(startup_list(), (json{{"startup", entry}}));
   ASSERT_EQ(tools.calls("powershell").size(), 1u);
   EXPECT_EQ(tools.calls("powershell")[0],
@@ -74,8 +74,8 @@ TEST(StartupList, runs_the_startup_script_and_passes_one_entry_on_as_an_object) 
 }
 
 TEST(StartupList, is_an_empty_array_when_powershell_prints_no_json) {
-  StandIns tools;
-  tools.add_printing("powershell", "WARNING: something\n");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, "WARNING: something\n");
   EXPECT_EQ(startup_list(), (json{{"startup", json::array()}}));
 }
 
@@ -88,8 +88,8 @@ struct PidCase {
 class AppWindows : public ::testing::TestWithParam<PidCase> {};
 
 TEST_P(AppWindows, keeps_the_non_negative_integer_ids) {
-  StandIns tools;
-  tools.add_printing("powershell", GetParam().output);
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, GetParam().output);
   EXPECT_EQ(app_windows_list(), (json{{"pids", GetParam().pids}}));
 }
 
@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(AppWindows, run_powershell_non_interactively) {
-  StandIns tools;
-  tools.add_printing("powershell", "[]");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  tools.add("powershell", 0, "[]");
   app_windows_list();
   ASSERT_EQ(tools.calls("powershell").size(), 1u);
   EXPECT_EQ(tools.calls("powershell")[0],
@@ -117,7 +117,7 @@ TEST(AppWindows, run_powershell_non_interactively) {
 }
 
 TEST(AppWindows, are_none_without_powershell) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   EXPECT_EQ(app_windows_list(), (json{{"pids", json::array()}}));
 }
 

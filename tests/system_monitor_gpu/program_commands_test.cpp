@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "framework/core/headless.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/gpu_command.hpp"
 #include "src/system_monitor/gpu_sampler.hpp"
 #include "src/system_monitor/program_runner.hpp"
-#include "stand_ins.hpp"
 #include "tests/support/app_build.hpp"
+#include "tests/support/stand_in_programs.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
 
+using kelmo::testing::StandInPrograms;
 using nlohmann::json;
-using testing::StandIns;
 
 const std::string refusal = "system monitor commands are only available in the System Monitor app";
 
@@ -25,16 +23,14 @@ std::string rejection(const fw::CommandResult& result) {
 }
 
 // The detached interpreter writes its log a moment after the start returns.
-std::vector<std::vector<std::string>> calls_once_logged(const StandIns& tools) {
-  for (int i = 0; i < 500 && tools.calls("cmd").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return tools.calls("cmd");
+std::vector<kelmo::testing::Call> calls_once_logged(const StandInPrograms& tools) {
+  return tools.wait_for_calls("cmd", 1);
 }
 
 TEST(ProgramCommands, the_build_of_another_app_refuses_them_before_any_program_runs) {
   KELMO_NOT_IN_APP("system-monitor");
-  StandIns tools;
-  for (const char* name : {"powershell", "cmd", "nvidia-smi"}) tools.add_printing(name, "[]");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  for (const char* name : {"powershell", "cmd", "nvidia-smi"}) tools.add(name, 0, "[]");
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
   struct Case {
     const char* command;
@@ -57,8 +53,8 @@ TEST(ProgramCommands, the_build_of_another_app_refuses_them_before_any_program_r
 
 TEST(ProgramCommands, pass_the_gate_and_run_their_programs_in_the_system_monitor_build) {
   KELMO_ONLY_IN_APP("system-monitor");
-  StandIns tools;
-  for (const char* name : {"powershell", "cmd"}) tools.add_printing(name, "[7]");
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
+  for (const char* name : {"powershell", "cmd"}) tools.add(name, 0, "[7]");
   fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
   auto answer_of = [&](const char* command, fw::CommandResult (*serve)(const fw::Invoke&),
                        json args) {
@@ -88,7 +84,7 @@ TEST(ProgramCommands, run_reads_its_command_line_before_the_gate) {
 }
 
 TEST(CommandLine, goes_trimmed_to_start_as_one_argument_after_an_empty_title) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   tools.add("cmd", "exit 1");  // as when "start" finds no such program
   EXPECT_EQ(start_command_line("  \"C:\\Program Files\\x.exe\" --flag a&b \t\n"), json(nullptr));
   EXPECT_EQ(calls_once_logged(tools),
@@ -97,7 +93,7 @@ TEST(CommandLine, goes_trimmed_to_start_as_one_argument_after_an_empty_title) {
 }
 
 TEST(CommandLine, of_nothing_but_blanks_is_empty_and_starts_nothing) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   tools.add("cmd", "");
   for (const char* line : {"", "   ", "\t\r\n", "\xE3\x80\x80\xC2\xA0"})  // ideographic space, NBSP
     EXPECT_EQ(rejection(start_command_line(line)), "empty") << line;
@@ -105,7 +101,7 @@ TEST(CommandLine, of_nothing_but_blanks_is_empty_and_starts_nothing) {
 }
 
 TEST(CommandLine, without_the_interpreter_answers_the_start_error) {
-  StandIns tools;
+  StandInPrograms tools(StandInPrograms::Rest::nothing);
   EXPECT_EQ(rejection(start_command_line("notepad")), "No such file or directory (os error 2)");
 }
 
