@@ -87,7 +87,7 @@ TEST(EngineCapture, answers_the_trimmed_output_or_why_the_engine_did_not_start) 
   const fs::path engine = temp.path() / "engine.exe";
   write_engine(engine, "\n  line one\nline two \xFF \n\n");
   EXPECT_EQ(run_engine_capture(engine, "--kelmo-info"), "line one\nline two \uFFFD");
-  EXPECT_EQ(kelmo::remote::testing::engine_arguments(engine), "--kelmo-info\n");
+  EXPECT_EQ(kelmo::remote::testing::last_engine_call(engine), kelmo::testing::Call{"--kelmo-info"});
 
   kelmo::testing::write_file(temp.path() / "not-runnable.exe", "data");
   const auto refused = run_engine_capture(temp.path() / "not-runnable.exe", "--kelmo-info");

@@ -59,7 +59,8 @@ TEST(RemoteCommands, drive_the_engine_in_the_remote_desktop_build) {
             R"(answered {"id":"7","installed":true,"service":true})");
   EXPECT_EQ(rejection(run_task(kelmo_rd_new_password, "kelmo_rd_new_password", {})),
             "answered null");
-  EXPECT_EQ(kelmo::remote::testing::engine_arguments(engine), "--kelmo-new-password\n");
+  EXPECT_EQ(kelmo::remote::testing::last_engine_call(engine),
+            kelmo::testing::Call{"--kelmo-new-password"});
   EXPECT_EQ(rejection(run_task(kelmo_rd_start, "kelmo_rd_start", {})), "answered null");
   EXPECT_EQ(
       rejection(run_task(kelmo_rd_set_password, "kelmo_rd_set_password", {{"password", "x"}})),

@@ -9,8 +9,9 @@
 namespace {
 
 using namespace kelmo::remote;
-using kelmo::remote::testing::engine_arguments;
+using kelmo::remote::testing::last_engine_call;
 using kelmo::remote::testing::write_engine;
+using kelmo::testing::Call;
 using kelmo::testing::StandInPrograms;
 using kelmo::testing::TempFolder;
 namespace fs = std::filesystem;
@@ -37,14 +38,14 @@ TEST_F(RemoteDesktop, info_answers_what_the_engine_says) {
   const fs::path engine = install("Kelmo engine\n{\"id\":\"42\",\"service\":true}\n");
   EXPECT_EQ(remote_desktop_info(places_),
             (nlohmann::json{{"id", "42"}, {"installed", true}, {"service", true}}));
-  EXPECT_EQ(engine_arguments(engine), "--kelmo-info\n");
+  EXPECT_EQ(last_engine_call(engine), Call{"--kelmo-info"});
 }
 
 TEST_F(RemoteDesktop, new_password_runs_the_engine_with_its_option) {
   EXPECT_EQ(new_engine_password(places_).error(), "engine not installed");
   const fs::path engine = install("ignored output");
   EXPECT_EQ(new_engine_password(places_), nlohmann::json(nullptr));
-  EXPECT_EQ(engine_arguments(engine), "--kelmo-new-password\n");
+  EXPECT_EQ(last_engine_call(engine), Call{"--kelmo-new-password"});
 }
 
 TEST_F(RemoteDesktop, start_installs_the_service_through_elevated_powershell) {

@@ -11,7 +11,7 @@ std::string record_call_lines(const std::string& log) {
          part + "\n/bin/cat " + part + " >> '" + log + "'\n/bin/rm -f " + part + "\n";
 }
 
-std::vector<std::vector<std::string>> recorded_calls(const std::string& bytes) {
+std::vector<Call> recorded_calls(const std::string& bytes) {
   std::size_t at = 0;
   const auto next_field = [&]() -> std::optional<std::string> {
     const std::size_t end = bytes.find('\0', at);
@@ -20,9 +20,9 @@ std::vector<std::vector<std::string>> recorded_calls(const std::string& bytes) {
     at = end + 1;
     return field;
   };
-  std::vector<std::vector<std::string>> calls;
+  std::vector<Call> calls;
   while (const auto count = next_field()) {
-    std::vector<std::string> call;
+    Call call;
     for (unsigned long left = std::strtoul(count->c_str(), nullptr, 10); left > 0; --left) {
       auto argument = next_field();
       if (!argument) return calls;

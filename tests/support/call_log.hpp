@@ -10,12 +10,14 @@
 
 namespace kelmo::testing {
 
+// One call of a program: its arguments.
+using Call = std::vector<std::string>;
+
 // The shell lines that append the call of "$@" to `log`. They use nothing
 // from PATH, which may hold only stand-ins.
 std::string record_call_lines(const std::string& log);
 
-// The calls a log's bytes hold, in the order they were made, each as its
-// list of arguments.
-std::vector<std::vector<std::string>> recorded_calls(const std::string& bytes);
+// The calls a log's bytes hold, in the order they were made.
+std::vector<Call> recorded_calls(const std::string& bytes);
 
 }  // namespace kelmo::testing

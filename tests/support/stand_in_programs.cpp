@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/support/call_log.hpp"
-
 namespace kelmo::testing {
 namespace {
 

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/call_log.hpp"
 #include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kelmo::testing {
-
-// One call of a program: its arguments.
-using Call = std::vector<std::string>;
 
 class StandInPrograms {
  public:
