@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
+constexpr std::size_t chunk_bytes = 2 * 1024 * 1024;
 
 const std::string& chunk_text() {
   static const std::string text = [] {
-    std::string raw(kChunkBytes, '\0');
+    std::string raw(chunk_bytes, '\0');
     std::mt19937 random(42);
     for (char& byte : raw) byte = static_cast<char>(random());
     gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(raw.data()), raw.size());
@@ -36,7 +36,7 @@ void BM_DecodeBase64_Kelmo(benchmark::State& state) {
     auto bytes = kelmo::text::base64_decode(text);
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunkBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chunk_bytes));
 }
 BENCHMARK(BM_DecodeBase64_Kelmo);
 
@@ -48,7 +48,7 @@ void BM_DecodeBase64_GLib(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     g_free(bytes);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunkBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chunk_bytes));
 }
 BENCHMARK(BM_DecodeBase64_GLib);
 
@@ -63,7 +63,7 @@ void BM_AppendChunk(benchmark::State& state) {
   for (auto _ : state) {
     if (chunks++ % 64 == 0) {  // keep the file from filling the disk
       state.PauseTiming();
-      auto begun = kelmo::downloads::begin_download(slot, kelmo::downloads::kUpdateFolderName,
+      auto begun = kelmo::downloads::begin_download(slot, kelmo::downloads::update_folder_name,
                                                     "bench.exe", std::nullopt);
       if (!begun) state.SkipWithError(begun.error().c_str());
       state.ResumeTiming();
@@ -71,7 +71,7 @@ void BM_AppendChunk(benchmark::State& state) {
     auto progress = kelmo::downloads::append_chunk(slot, text);
     if (!progress) state.SkipWithError(progress.error().c_str());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kChunkBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chunk_bytes));
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AppendChunk);

@@ -20,7 +20,7 @@ DownloadSlot::Guard::~Guard() {
 
 std::expected<DownloadSlot::Guard, std::string> DownloadSlot::lock() {
   Guard guard(*this);
-  if (poisoned_) return std::unexpected(std::string(kStatePoisoned));
+  if (poisoned_) return std::unexpected(std::string(state_poisoned_text));
   return guard;
 }
 

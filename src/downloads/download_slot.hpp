@@ -15,11 +15,11 @@
 
 namespace kelmo::downloads {
 
-inline constexpr std::string_view kStatePoisoned = "state poisoned";
-inline constexpr std::string_view kNoDownloadInProgress = "no download in progress";
+inline constexpr std::string_view state_poisoned_text = "state poisoned";
+inline constexpr std::string_view no_download_in_progress_text = "no download in progress";
 // What an install answers when the file does not hold the bytes the slot
 // counted.
-inline constexpr std::string_view kIncompleteDownload = "incomplete download";
+inline constexpr std::string_view incomplete_download_text = "incomplete download";
 
 struct DownloadFields {
   std::optional<std::filesystem::path> file;

@@ -43,7 +43,7 @@ std::expected<ChunkProgress, std::string> append_chunk(DownloadSlot& slot, std::
   auto fields = slot.lock();
   if (!fields) return std::unexpected(fields.error());
   DownloadFields& download = **fields;
-  if (!download.file) return std::unexpected(std::string(kNoDownloadInProgress));
+  if (!download.file) return std::unexpected(std::string(no_download_in_progress_text));
   if (auto appended = platform::append_to_file(*download.file, *bytes); !appended)
     return std::unexpected(appended.error());
   download.received += bytes->size();

@@ -15,8 +15,8 @@ namespace kelmo::downloads {
 
 // Each family's files lie directly in its own folder under the system
 // temporary folder.
-inline constexpr std::string_view kUpdateFolderName = "kelmo-update";
-inline constexpr std::string_view kFendalFolderName = "kelmo-fendal";
+inline constexpr std::string_view update_folder_name = "kelmo-update";
+inline constexpr std::string_view fendal_folder_name = "kelmo-fendal";
 
 std::filesystem::path download_folder(std::string_view folder_name);
 

@@ -5,7 +5,7 @@
 namespace kelmo::downloads {
 namespace {
 
-constexpr std::array<std::string_view, 4> kInstallerSuffixes = {".exe", ".msi", ".appimage",
+constexpr std::array<std::string_view, 4> installer_suffixes = {".exe", ".msi", ".appimage",
                                                                 ".deb"};
 
 bool is_kept(char c) {
@@ -32,16 +32,16 @@ std::expected<std::string, std::string> check_installer_name(std::string_view na
     if (is_kept(c)) cleaned.push_back(c);
   }
   const std::size_t first = cleaned.find_first_not_of('.');
-  if (first == std::string::npos) return std::unexpected(std::string(kBadInstallerName));
+  if (first == std::string::npos) return std::unexpected(std::string(bad_installer_name_text));
   cleaned = cleaned.substr(first, cleaned.find_last_not_of('.') - first + 1);
-  if (cleaned.size() > kMaxInstallerNameBytes)
-    return std::unexpected(std::string(kBadInstallerName));
+  if (cleaned.size() > max_installer_name_bytes)
+    return std::unexpected(std::string(bad_installer_name_text));
 
   const std::string lower = ascii_lower(cleaned);
-  for (const std::string_view suffix : kInstallerSuffixes) {
+  for (const std::string_view suffix : installer_suffixes) {
     if (lower.ends_with(suffix)) return cleaned;
   }
-  return std::unexpected(std::string(kUnsupportedInstallerKind));
+  return std::unexpected(std::string(unsupported_installer_kind_text));
 }
 
 }  // namespace kelmo::downloads

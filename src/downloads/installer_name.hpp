@@ -9,9 +9,9 @@
 
 namespace kelmo::downloads {
 
-inline constexpr std::string_view kBadInstallerName = "bad installer name";
-inline constexpr std::string_view kUnsupportedInstallerKind = "unsupported installer kind";
-inline constexpr std::size_t kMaxInstallerNameBytes = 128;
+inline constexpr std::string_view bad_installer_name_text = "bad installer name";
+inline constexpr std::string_view unsupported_installer_kind_text = "unsupported installer kind";
+inline constexpr std::size_t max_installer_name_bytes = 128;
 
 // Keeps the part after the last "/" or "\", drops every character but
 // ASCII letters, digits, "-", "." and "_", trims dots at both ends and

@@ -17,7 +17,7 @@ namespace {
 
 using downloads::FendalSlot;
 
-constexpr std::string_view kJobFailed = "background job failed: ";
+constexpr std::string_view job_failed_prefix = "background job failed: ";
 
 // Runs `job` on the blocking pool. A job that throws has failed; the call
 // is then answered with that failure instead of leaving the page waiting.
@@ -27,7 +27,7 @@ fw::CommandResult run_blocking_job(fw::App& app, Job job) {
     try {
       return job();
     } catch (const std::exception& error) {
-      return fw::fail(std::string(kJobFailed) + error.what());
+      return fw::fail(std::string(job_failed_prefix) + error.what());
     }
   });
 }
@@ -59,7 +59,7 @@ fw::CommandResult installed_body(const fw::Invoke& invoke) {
 }  // namespace
 
 fw::CommandResult kelmo_fendal_begin(const fw::Invoke& invoke) {
-  FW_TRY(path, downloads::begin_command<FendalSlot>(invoke, downloads::kFendalFolderName));
+  FW_TRY(path, downloads::begin_command<FendalSlot>(invoke, downloads::fendal_folder_name));
   return path;
 }
 

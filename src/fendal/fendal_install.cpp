@@ -23,7 +23,8 @@ std::expected<std::filesystem::path, std::string> take_complete_download(
   {
     auto fields = slot.lock();
     if (!fields) return std::unexpected(fields.error());
-    if (!(*fields)->file) return std::unexpected(std::string(downloads::kNoDownloadInProgress));
+    if (!(*fields)->file)
+      return std::unexpected(std::string(downloads::no_download_in_progress_text));
     download = **fields;
     (*fields)->file.reset();
   }
@@ -35,7 +36,7 @@ std::expected<std::filesystem::path, std::string> take_complete_download(
                         (download.total == 0 || download.total == download.received);
   if (!complete) {
     delete_quietly(file);
-    return std::unexpected(std::string(downloads::kIncompleteDownload));
+    return std::unexpected(std::string(downloads::incomplete_download_text));
   }
   return file;
 }

@@ -11,8 +11,8 @@
 namespace kelmo::fendal {
 namespace {
 
-constexpr std::string_view kMakerWordLatin = "kelmo";
-constexpr std::string_view kMakerWordPersian = "کلمو";
+constexpr std::string_view maker_word_latin = "kelmo";
+constexpr std::string_view maker_word_persian = "کلمو";
 
 bool is_launchable_name(const std::filesystem::path& name) {
   const std::string lower = unicode_lower(text::path_text(name));
@@ -23,8 +23,8 @@ bool is_launchable_name(const std::filesystem::path& name) {
 
 bool names_kelmo_program(std::string_view path) {
   const std::string lower = unicode_lower(path);
-  return lower.find(kMakerWordLatin) != std::string::npos ||
-         lower.find(kMakerWordPersian) != std::string::npos;
+  return lower.find(maker_word_latin) != std::string::npos ||
+         lower.find(maker_word_persian) != std::string::npos;
 }
 
 std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_programs(
@@ -42,17 +42,18 @@ std::expected<std::vector<std::filesystem::path>, std::string> find_launchable_p
 
 std::expected<std::filesystem::path, std::string> choose_program(std::string_view path) {
   const std::string_view bare = trim_double_quotes(path);
-  if (!names_kelmo_program(bare)) return std::unexpected(std::string(kNotAKelmoProgram));
+  if (!names_kelmo_program(bare)) return std::unexpected(std::string(not_a_kelmo_program_text));
   std::filesystem::path target(bare);
 
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(target, error);
-  if (error || !std::filesystem::exists(status)) return std::unexpected(std::string(kNotInstalled));
+  if (error || !std::filesystem::exists(status))
+    return std::unexpected(std::string(not_installed_text));
   if (!std::filesystem::is_directory(status)) return target;
 
   auto programs = find_launchable_programs(target);
   if (!programs) return std::unexpected(programs.error());
-  if (programs->empty()) return std::unexpected(std::string(kNoProgramInFolder));
+  if (programs->empty()) return std::unexpected(std::string(no_program_in_folder_text));
   return *std::min_element(programs->begin(), programs->end());
 }
 

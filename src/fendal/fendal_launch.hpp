@@ -10,9 +10,9 @@
 
 namespace kelmo::fendal {
 
-inline constexpr std::string_view kNotAKelmoProgram = "not a Kelmo program";
-inline constexpr std::string_view kNotInstalled = "not installed";
-inline constexpr std::string_view kNoProgramInFolder = "no program in this folder";
+inline constexpr std::string_view not_a_kelmo_program_text = "not a Kelmo program";
+inline constexpr std::string_view not_installed_text = "not installed";
+inline constexpr std::string_view no_program_in_folder_text = "no program in this folder";
 
 // Whether the path, lower-cased, holds the maker word in Latin or Persian
 // script.

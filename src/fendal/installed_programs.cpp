@@ -10,7 +10,7 @@
 namespace kelmo::fendal {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // The folder part of a path written by Windows: everything before the last
 // separator, a root ("\", "C:\") kept whole; empty for a bare file name.
@@ -27,7 +27,7 @@ bool has_text(const nlohmann::json& entry, const char* key) {
 
 }  // namespace
 
-const std::string_view kInstalledProgramsScript =
+const std::string_view installed_programs_script =
     "[Console]::OutputEncoding=[Text.Encoding]::UTF8; $r=@(); foreach($p in "
     "'HKLM:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*',"
     "'HKLM:\\Software\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\*',"
@@ -55,7 +55,7 @@ nlohmann::json fix_installed_entry(nlohmann::json entry) {
 nlohmann::json parse_installed_programs(std::string_view output) {
   const std::string printed = text::lossy_utf8(output);
   std::string_view rest = printed;
-  while (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
+  while (rest.starts_with(byte_order_mark)) rest.remove_prefix(byte_order_mark.size());
   const nlohmann::json parsed =
       nlohmann::json::parse(text::trim_white_space(rest), nullptr, /*allow_exceptions=*/false);
 
@@ -71,7 +71,7 @@ nlohmann::json parse_installed_programs(std::string_view output) {
 nlohmann::json list_installed_programs() {
   auto run = platform::run_capture({"powershell",
                                     {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
-                                     "-Command", std::string(kInstalledProgramsScript)}});
+                                     "-Command", std::string(installed_programs_script)}});
   if (!run) return nlohmann::json::array();
   return parse_installed_programs(run->output);
 }

@@ -12,7 +12,7 @@ namespace kelmo::fendal {
 // Reads the three Uninstall keys (the machine's, its 32-bit view and the
 // user's) and prints the matching entries as one compact JSON array of
 // {key, name, version, location, icon}.
-extern const std::string_view kInstalledProgramsScript;
+extern const std::string_view installed_programs_script;
 
 // The rows of the script's output: an array gives one row per element, a
 // lone object one row, anything else (a leading byte-order mark removed,

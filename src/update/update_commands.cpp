@@ -16,12 +16,12 @@ namespace {
 
 using downloads::UpdateSlot;
 
-constexpr std::chrono::milliseconds kExitDelay{900};
+constexpr std::chrono::milliseconds exit_delay{900};
 
 }  // namespace
 
 fw::CommandResult kelmo_update_begin(const fw::Invoke& invoke) {
-  FW_TRY(path, downloads::begin_command<UpdateSlot>(invoke, downloads::kUpdateFolderName));
+  FW_TRY(path, downloads::begin_command<UpdateSlot>(invoke, downloads::update_folder_name));
   return path;
 }
 
@@ -49,11 +49,11 @@ fw::CommandResult kelmo_update_install(const fw::Invoke& invoke) {
 void emit_update_progress(fw::App& app, const UpdateProgress& progress) {
   // The framework's events carry a JSON value, whose keys go out in byte
   // order; the payload text itself is written in its documented order.
-  app.emit(kUpdateProgressEvent, fw::EventPayload::parse(update_progress_json(progress)));
+  app.emit(update_progress_event, fw::EventPayload::parse(update_progress_json(progress)));
 }
 
 void post_install_exit_thread(fw::App& app) {
-  std::this_thread::sleep_for(kExitDelay);
+  std::this_thread::sleep_for(exit_delay);
   if (!app.request_exit(0)) std::exit(0);
 }
 

@@ -28,7 +28,8 @@ std::expected<std::string, std::string> start_update_installer(downloads::Downlo
   {
     auto fields = slot.lock();
     if (!fields) return std::unexpected(fields.error());
-    if (!(*fields)->file) return std::unexpected(std::string(downloads::kNoDownloadInProgress));
+    if (!(*fields)->file)
+      return std::unexpected(std::string(downloads::no_download_in_progress_text));
     download = **fields;
   }
   const std::filesystem::path& file = *download.file;
@@ -36,18 +37,18 @@ std::expected<std::string, std::string> start_update_installer(downloads::Downlo
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error || size == 0 || size != download.received)
-    return std::unexpected(std::string(downloads::kIncompleteDownload));
+    return std::unexpected(std::string(downloads::incomplete_download_text));
   if (download.total != 0 && download.total != download.received)
-    return std::unexpected(std::string(kSizeMismatch));
+    return std::unexpected(std::string(size_mismatch_text));
 
   // The page's bytes arrive without an executable bit, which an AppImage
   // needs before it can run as itself.
   if (lower_file_name(file).ends_with(".appimage")) {
     if (auto marked = platform::make_executable(file); !marked)
-      return std::unexpected(std::string(kFailedToStartInstaller) + marked.error());
+      return std::unexpected(std::string(failed_to_start_installer_prefix) + marked.error());
   }
   if (auto started = platform::start_detached(update_installer_call(file)); !started)
-    return std::unexpected(std::string(kFailedToStartInstaller) + started.error());
+    return std::unexpected(std::string(failed_to_start_installer_prefix) + started.error());
   return text::path_text(file);
 }
 

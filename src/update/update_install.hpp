@@ -13,8 +13,8 @@
 
 namespace kelmo::update {
 
-inline constexpr std::string_view kSizeMismatch = "size mismatch";
-inline constexpr std::string_view kFailedToStartInstaller = "Failed to start installer: ";
+inline constexpr std::string_view size_mismatch_text = "size mismatch";
+inline constexpr std::string_view failed_to_start_installer_prefix = "Failed to start installer: ";
 
 // How an installer of each kind is started: Windows installers through
 // "cmd" with the silent-update switches, an AppImage as itself, anything

@@ -7,7 +7,7 @@
 
 namespace kelmo::update {
 
-inline constexpr std::string_view kUpdateProgressEvent = "kelmo://update-progress";
+inline constexpr std::string_view update_progress_event = "kelmo://update-progress";
 
 struct UpdateProgress {
   std::uint64_t received = 0;

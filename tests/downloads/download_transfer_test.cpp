@@ -17,7 +17,7 @@ class DownloadTransfer : public ::testing::Test {
  protected:
   std::filesystem::path folder() const { return temp_.path() / "kelmo-update"; }
   std::string begin(std::string_view name, std::optional<std::uint64_t> total = std::nullopt) {
-    auto path = begin_download(slot_, kUpdateFolderName, name, total);
+    auto path = begin_download(slot_, update_folder_name, name, total);
     EXPECT_TRUE(path.has_value()) << path.error();
     return path.value_or("");
   }
@@ -45,14 +45,14 @@ TEST_F(DownloadTransfer, begin_creates_an_empty_file_in_the_family_folder) {
 
 TEST_F(DownloadTransfer, each_family_uses_its_own_folder) {
   FendalSlot store;
-  auto path = begin_download(store, kFendalFolderName, "a.msi", std::nullopt);
+  auto path = begin_download(store, fendal_folder_name, "a.msi", std::nullopt);
   ASSERT_TRUE(path.has_value()) << path.error();
   EXPECT_EQ(*path, (temp_.path() / "kelmo-fendal" / "a.msi").string());
 }
 
 TEST_F(DownloadTransfer, refused_name_creates_nothing_and_keeps_the_slot) {
   const std::string first = begin("first.exe", 9);
-  auto refused = begin_download(slot_, kUpdateFolderName, "../../etc/passwd", 1);
+  auto refused = begin_download(slot_, update_folder_name, "../../etc/passwd", 1);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "unsupported installer kind");
   auto fields = slot_.lock();
@@ -129,7 +129,7 @@ TEST_F(DownloadTransfer, a_deleted_file_is_not_recreated_by_the_next_chunk) {
 
 TEST_F(DownloadTransfer, a_folder_that_cannot_be_made_answers_the_system_text) {
   kelmo::testing::write_file(folder(), "a file where the folder belongs");
-  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  auto refused = begin_download(slot_, update_folder_name, "a.exe", std::nullopt);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "Not a directory (os error 20)");
   EXPECT_FALSE((*slot_.lock())->file.has_value());
@@ -146,7 +146,7 @@ TEST_F(DownloadTransfer, a_link_in_place_of_the_folder_is_refused) {
   const std::filesystem::path elsewhere = temp_.path() / "elsewhere";
   std::filesystem::create_directories(elsewhere);
   std::filesystem::create_directory_symlink(elsewhere, folder());
-  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  auto refused = begin_download(slot_, update_folder_name, "a.exe", std::nullopt);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "Not a directory (os error 20)");
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
@@ -156,7 +156,7 @@ TEST_F(DownloadTransfer, a_folder_made_by_another_user_is_refused) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can hand a folder to another user";
   std::filesystem::create_directories(folder());
   ASSERT_EQ(chown(folder().c_str(), 65534, 65534), 0);
-  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  auto refused = begin_download(slot_, update_folder_name, "a.exe", std::nullopt);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "the download folder belongs to another user");
   EXPECT_TRUE(std::filesystem::is_empty(folder()));
@@ -169,7 +169,7 @@ TEST_F(DownloadTransfer, a_poisoned_slot_refuses_every_operation) {
         throw std::runtime_error("failed while holding the lock");
       },
       std::runtime_error);
-  auto refused = begin_download(slot_, kUpdateFolderName, "a.exe", std::nullopt);
+  auto refused = begin_download(slot_, update_folder_name, "a.exe", std::nullopt);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), "state poisoned");
   EXPECT_TRUE(std::filesystem::exists(folder() / "a.exe"));  // created before the lock

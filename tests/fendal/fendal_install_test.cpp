@@ -15,7 +15,7 @@ using Args = std::vector<std::string>;
 class FendalInstall : public ::testing::Test {
  protected:
   std::filesystem::path begin(std::string_view name, std::optional<std::uint64_t> total) {
-    auto path = downloads::begin_download(slot_, downloads::kFendalFolderName, name, total);
+    auto path = downloads::begin_download(slot_, downloads::fendal_folder_name, name, total);
     EXPECT_TRUE(path.has_value()) << path.error();
     return path.value_or("");
   }

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kRow =
+const char* const installed_program_row =
     R"({"key":"KelmoChess","name":"Kelmo Chess","version":"2.1","location":"C:\\Kelmo\\Chess","icon":""})";
 
 struct ParseCase {
@@ -30,11 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParseInstalledPrograms,
     ::testing::Values(
         ParseCase{"[]", json::array()}, ParseCase{"", json::array()},
-        ParseCase{std::string("[") + kRow + "]\r\n", json::array({json::parse(kRow)})},
-        ParseCase{std::string("\xEF\xBB\xBF\xEF\xBB\xBF") + kRow, json::array({json::parse(kRow)})},
-        ParseCase{std::string("\xC2\xA0 ") + kRow + "\n\xE2\x80\x83",
-                  json::array({json::parse(kRow)})},
-        ParseCase{std::string("WARNING: something\r\n[") + kRow + "]", json::array()},
+        ParseCase{std::string("[") + installed_program_row + "]\r\n",
+                  json::array({json::parse(installed_program_row)})},
+        ParseCase{std::string("\xEF\xBB\xBF\xEF\xBB\xBF") + installed_program_row,
+                  json::array({json::parse(installed_program_row)})},
+        ParseCase{std::string("\xC2\xA0 ") + installed_program_row + "\n\xE2\x80\x83",
+                  json::array({json::parse(installed_program_row)})},
+        ParseCase{std::string("WARNING: something\r\n[") + installed_program_row + "]",
+                  json::array()},
         ParseCase{"42", json::array()}, ParseCase{"\"text\"", json::array()},
         ParseCase{"not json", json::array()},
         // Two rows keep their order; each is fixed on its own.
@@ -79,15 +82,15 @@ class ListInstalledPrograms : public ::testing::Test {
 };
 
 TEST_F(ListInstalledPrograms, runs_the_script_and_ignores_the_exit_code) {
-  programs_.add("powershell", 1, std::string("\xEF\xBB\xBF") + kRow + "\r\n");
-  EXPECT_EQ(list_installed_programs(), json::array({json::parse(kRow)}));
+  programs_.add("powershell", 1, std::string("\xEF\xBB\xBF") + installed_program_row + "\r\n");
+  EXPECT_EQ(list_installed_programs(), json::array({json::parse(installed_program_row)}));
   auto call = programs_.last_call("powershell");
   ASSERT_TRUE(call.has_value());
   ASSERT_EQ(call->size(), 6u);
   EXPECT_EQ(std::vector<std::string>(call->begin(), call->begin() + 5),
             (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
                                       "-Command"}));
-  EXPECT_EQ((*call)[5], kInstalledProgramsScript);
+  EXPECT_EQ((*call)[5], installed_programs_script);
   EXPECT_TRUE((*call)[5].starts_with("[Console]::OutputEncoding=[Text.Encoding]::UTF8;"));
   EXPECT_TRUE((*call)[5].ends_with("ConvertTo-Json -InputObject @($r) -Compress"));
 }

@@ -18,7 +18,7 @@ class UpdateInstall : public ::testing::Test {
  protected:
   std::string download(std::string_view name, std::string_view data,
                        std::optional<std::uint64_t> total) {
-    auto path = downloads::begin_download(slot_, downloads::kUpdateFolderName, name, total);
+    auto path = downloads::begin_download(slot_, downloads::update_folder_name, name, total);
     EXPECT_TRUE(path.has_value()) << path.error();
     auto appended = downloads::append_chunk(slot_, data);
     EXPECT_TRUE(appended.has_value()) << appended.error();
@@ -36,7 +36,7 @@ TEST_F(UpdateInstall, nothing_begun_is_refused) {
 
 TEST_F(UpdateInstall, empty_or_short_file_is_incomplete_and_kept) {
   programs_.add("cmd", 0);
-  auto path = downloads::begin_download(slot_, downloads::kUpdateFolderName, "a.exe", 3);
+  auto path = downloads::begin_download(slot_, downloads::update_folder_name, "a.exe", 3);
   EXPECT_EQ(start_update_installer(slot_).error(), "incomplete download");
 
   // Bytes that reached the file without being counted leave it larger than
