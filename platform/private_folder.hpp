@@ -11,7 +11,7 @@
 
 namespace platform {
 
-inline constexpr std::string_view kFolderOfAnotherUser =
+inline constexpr std::string_view folder_of_another_user_text =
     "the download folder belongs to another user";
 
 // Creates the folder with its missing parents, the folder itself open to

@@ -7,12 +7,12 @@ namespace kelmo::text {
 namespace {
 
 // Both marks are negative, which the whole-group test relies on.
-constexpr std::int8_t kSkip = -2;
-constexpr std::int8_t kInvalid = -1;
+constexpr std::int8_t skipped_byte = -2;
+constexpr std::int8_t invalid_byte = -1;
 
 constexpr std::array<std::int8_t, 256> make_decode_table() {
   std::array<std::int8_t, 256> table{};
-  table.fill(kInvalid);
+  table.fill(invalid_byte);
   for (int i = 0; i < 26; ++i) {
     table['A' + i] = static_cast<std::int8_t>(i);
     table['a' + i] = static_cast<std::int8_t>(26 + i);
@@ -20,11 +20,11 @@ constexpr std::array<std::int8_t, 256> make_decode_table() {
   for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<std::int8_t>(52 + i);
   table['+'] = 62;
   table['/'] = 63;
-  for (unsigned char space : {'\t', '\n', '\r', ' '}) table[space] = kSkip;
+  for (unsigned char space : {'\t', '\n', '\r', ' '}) table[space] = skipped_byte;
   return table;
 }
 
-constexpr std::array<std::int8_t, 256> kDecodeTable = make_decode_table();
+constexpr std::array<std::int8_t, 256> decode_table = make_decode_table();
 
 }  // namespace
 
@@ -59,7 +59,7 @@ std::expected<std::string, std::string> base64_decode(std::string_view text) {
   std::uint32_t pending = 0;
   int pending_bits = 0;
   const auto value_at = [&](std::size_t i) {
-    return kDecodeTable[static_cast<unsigned char>(text[i])];
+    return decode_table[static_cast<unsigned char>(text[i])];
   };
   std::size_t at = 0;
   while (at < text.size()) {
@@ -83,8 +83,8 @@ std::expected<std::string, std::string> base64_decode(std::string_view text) {
     }
     if (text[at] == '=') break;
     const std::int8_t value = value_at(at++);
-    if (value == kSkip) continue;
-    if (value == kInvalid) return std::unexpected(std::string(bad_base64_text));
+    if (value == skipped_byte) continue;
+    if (value == invalid_byte) return std::unexpected(std::string(bad_base64_text));
     pending = (pending << 6) | static_cast<std::uint32_t>(value);
     pending_bits += 6;
     if (pending_bits >= 8) {

@@ -20,7 +20,7 @@ std::expected<void, std::string> create_private_folder(const std::filesystem::pa
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return std::unexpected(last_os_error_text());
   if (!S_ISDIR(info.st_mode)) return std::unexpected(os_error_text(ENOTDIR));
-  if (info.st_uid != ::geteuid()) return std::unexpected(std::string(kFolderOfAnotherUser));
+  if (info.st_uid != ::geteuid()) return std::unexpected(std::string(folder_of_another_user_text));
   if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
     return std::unexpected(last_os_error_text());
   return {};
