@@ -33,7 +33,7 @@ class Admission : public ::testing::Test {
   std::unique_ptr<fw::App> app;
 };
 
-constexpr const char* kLocal = "app://localhost/index.html";
+constexpr const char* local_page = "app://localhost/index.html";
 
 TEST_F(Admission, WindowLabelsTable) {
   const std::pair<const char*, bool> cases[] = {
@@ -41,7 +41,7 @@ TEST_F(Admission, WindowLabelsTable) {
       {"Main", false}, {"kelmo-battle", false}, {"kelmo-game", false},    {"splash", false},
   };
   for (const auto& [label, admitted] : cases) {
-    const auto answer = call(label, "fm_list", kLocal);
+    const auto answer = call(label, "fm_list", local_page);
     if (admitted) {
       EXPECT_EQ(answer, "listed") << label;
     } else {
@@ -52,7 +52,7 @@ TEST_F(Admission, WindowLabelsTable) {
 
 TEST_F(Admission, PageOriginsTable) {
   const std::pair<const char*, bool> cases[] = {
-      {kLocal, true},
+      {local_page, true},
       {"https://app.kelmo.io/app/file-manager?standalone=1&sv=1.0.0.4", true},
       {"https://globepanel.kelmo.io/x", true},
       {"https://deep.sub.kelmo.io/", true},
@@ -69,28 +69,29 @@ TEST_F(Admission, PageOriginsTable) {
 }
 
 TEST_F(Admission, NotAllowedAndNotFoundAreDifferentTexts) {
-  EXPECT_EQ(call("main", "lumo_devtools", kLocal).error(), "Command lumo_devtools not found");
-  EXPECT_EQ(call("main", "pty_spawn", kLocal).error(), "Command pty_spawn not found");
-  EXPECT_EQ(call("main", "no_such_command", kLocal).error(),
+  EXPECT_EQ(call("main", "lumo_devtools", local_page).error(), "Command lumo_devtools not found");
+  EXPECT_EQ(call("main", "pty_spawn", local_page).error(), "Command pty_spawn not found");
+  EXPECT_EQ(call("main", "no_such_command", local_page).error(),
             "Command no_such_command not allowed by ACL");
-  EXPECT_EQ(call("main", "FM_LIST", kLocal).error(), "Command FM_LIST not allowed by ACL");
+  EXPECT_EQ(call("main", "FM_LIST", local_page).error(), "Command FM_LIST not allowed by ACL");
 }
 
 TEST_F(Admission, CoreCommandsOfTheDefaultSetAreServedAndOthersRefused) {
-  EXPECT_EQ(call("main", "plugin:app|name", kLocal), "Kelmo-file-manager");
-  EXPECT_EQ(call("main", "plugin:window|get_all_windows", kLocal), nlohmann::json::array({"main"}));
-  EXPECT_EQ(call("main", "plugin:window|set_size", kLocal).error(),
+  EXPECT_EQ(call("main", "plugin:app|name", local_page), "Kelmo-file-manager");
+  EXPECT_EQ(call("main", "plugin:window|get_all_windows", local_page),
+            nlohmann::json::array({"main"}));
+  EXPECT_EQ(call("main", "plugin:window|set_size", local_page).error(),
             "Command plugin:window|set_size not allowed by ACL");
-  EXPECT_EQ(call("splash", "plugin:app|name", kLocal).error(),
+  EXPECT_EQ(call("splash", "plugin:app|name", local_page).error(),
             "Command plugin:app|name not allowed by ACL");
-  EXPECT_EQ(call("main", "plugin:menu|new", kLocal).error(),
+  EXPECT_EQ(call("main", "plugin:menu|new", local_page).error(),
             "this shell does not provide plugin:menu|new");
 }
 
 TEST_F(Admission, CoreEventEmitReachesTheWindows) {
   const auto answer = fw::call_from_page(
       *app, *backend,
-      {"main", "plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, kLocal});
+      {"main", "plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, local_page});
   ASSERT_TRUE(answer) << answer.error();
   backend->run_pending();
   const auto events = fw::headless(*app->window("main")).events();
