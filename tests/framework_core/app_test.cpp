@@ -38,14 +38,14 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<App> app;
 };
 
-TEST_F(AppTest, ManagingATypeTwiceKeepsTheFirstState) {
+TEST_F(AppTest, managing_a_type_twice_keeps_the_first_state) {
   auto first = std::make_shared<Counter>(Counter{1});
   EXPECT_TRUE(app->manage(first));
   EXPECT_FALSE(app->manage(std::make_shared<Counter>(Counter{2})));
   EXPECT_EQ(app->try_state<Counter>()->value, 1);
 }
 
-TEST_F(AppTest, AStateThatWasNeverManagedIsRefusedNamingArgumentAndCommand) {
+TEST_F(AppTest, a_state_that_was_never_managed_is_refused_naming_argument_and_command) {
   Invoke invoke;
   invoke.command = "kelmo_update_chunk";
   const auto state = app->state<Counter>(invoke, "slot");
@@ -55,7 +55,7 @@ TEST_F(AppTest, AStateThatWasNeverManagedIsRefusedNamingArgumentAndCommand) {
       "command kelmo_update_chunk needs the state `slot`, which the application does not manage");
 }
 
-TEST_F(AppTest, WindowsAreFoundByLabelAndForgottenWhenClosed) {
+TEST_F(AppTest, windows_are_found_by_label_and_forgotten_when_closed) {
   auto main = open("main");
   EXPECT_EQ(app->window("main"), main);
   EXPECT_EQ(app->window("splash"), nullptr);
@@ -65,7 +65,7 @@ TEST_F(AppTest, WindowsAreFoundByLabelAndForgottenWhenClosed) {
   EXPECT_TRUE(main->closed());
 }
 
-TEST_F(AppTest, EveryEventHandlerOfAWindowHearsItsEvents) {
+TEST_F(AppTest, every_event_handler_of_a_window_hears_its_events) {
   auto main = open("main");
   std::vector<std::string> heard;
   main->on_event(
@@ -76,7 +76,7 @@ TEST_F(AppTest, EveryEventHandlerOfAWindowHearsItsEvents) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a:focus", "b:focus"}));
 }
 
-TEST_F(AppTest, WindowOperationsFromAnotherThreadRunOnTheLoop) {
+TEST_F(AppTest, window_operations_from_another_thread_run_on_the_loop) {
   auto main = open("main");
   std::thread([main] {
     main->show();
@@ -87,7 +87,7 @@ TEST_F(AppTest, WindowOperationsFromAnotherThreadRunOnTheLoop) {
   EXPECT_EQ(headless(*main).calls(), (std::vector<std::string>{"show", "set_size 640x400"}));
 }
 
-TEST_F(AppTest, CreateWindowFromATaskThreadWaitsForTheLoop) {
+TEST_F(AppTest, create_window_from_a_task_thread_waits_for_the_loop) {
   std::atomic<bool> created{false};
   std::thread worker([&] {
     auto window = app->create_window(labelled("kelmo-game"));
@@ -98,7 +98,7 @@ TEST_F(AppTest, CreateWindowFromATaskThreadWaitsForTheLoop) {
   EXPECT_NE(app->window("kelmo-game"), nullptr);
 }
 
-TEST_F(AppTest, EventsReachEveryWindowOrOnlyTheTarget) {
+TEST_F(AppTest, events_reach_every_window_or_only_the_target) {
   auto main = open("main");
   auto other = open("private-1");
   app->emit("pty-exit", {{"id", 7}});
@@ -111,7 +111,7 @@ TEST_F(AppTest, EventsReachEveryWindowOrOnlyTheTarget) {
   EXPECT_EQ(headless(*other).events()[1].second["data"], "x");
 }
 
-TEST_F(AppTest, EventPayloadsKeepTheKeyOrderTheyWereWrittenIn) {
+TEST_F(AppTest, event_payloads_keep_the_key_order_they_were_written_in) {
   auto main = open("main");
   EventPayload payload;
   payload["received"] = 5;
@@ -123,13 +123,13 @@ TEST_F(AppTest, EventPayloadsKeepTheKeyOrderTheyWereWrittenIn) {
   EXPECT_EQ(headless(*main).events()[0].second.dump(), R"({"received":5,"total":10,"percent":50})");
 }
 
-TEST_F(AppTest, ExitRequestNeedsARunningLoop) {
+TEST_F(AppTest, exit_request_needs_a_running_loop) {
   EXPECT_FALSE(app->request_exit(0));
   const int code = app->run([](App& a) { a.runtime().spawn([&a] { a.request_exit(3); }); });
   EXPECT_EQ(code, 3);
 }
 
-TEST_F(AppTest, TasksRunOnWorkersAndTheirBlockingHalvesOnThePool) {
+TEST_F(AppTest, tasks_run_on_workers_and_their_blocking_halves_on_the_pool) {
   std::atomic<int> answer{0};
   const auto loop_thread = std::this_thread::get_id();
   app->runtime().spawn([&] {
@@ -142,7 +142,7 @@ TEST_F(AppTest, TasksRunOnWorkersAndTheirBlockingHalvesOnThePool) {
   EXPECT_EQ(answer, 42);
 }
 
-TEST_F(AppTest, AThousandConcurrentTasksAreEachAnsweredOnce) {
+TEST_F(AppTest, a_thousand_concurrent_tasks_are_each_answered_once) {
   std::atomic<int> answered{0};
   for (int i = 0; i < 1000; ++i) {
     Resolver resolver([&](CommandResult) { ++answered; });

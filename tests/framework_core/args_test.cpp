@@ -14,7 +14,7 @@ Invoke call(json args) {
   return invoke;
 }
 
-TEST(ArgumentReaders, RequiredTextIsReadAndMissingIsRefusedWithNameAndCommand) {
+TEST(ArgumentReaders, required_text_is_read_and_missing_is_refused_with_name_and_command) {
   EXPECT_EQ(*arg<std::string>(call({{"path", "/tmp"}}), "path"), "/tmp");
   const auto missing = arg<std::string>(call(json::object()), "path");
   ASSERT_FALSE(missing);
@@ -22,7 +22,7 @@ TEST(ArgumentReaders, RequiredTextIsReadAndMissingIsRefusedWithNameAndCommand) {
   EXPECT_FALSE(arg<std::string>(call({{"path", nullptr}}), "path"));
 }
 
-TEST(ArgumentReaders, OptionalTreatsAbsentAndNullAlikeButRefusesAWrongType) {
+TEST(ArgumentReaders, optional_treats_absent_and_null_alike_but_refuses_a_wrong_type) {
   EXPECT_EQ(*opt_arg<std::uint32_t>(call(json::object()), "limit"), std::nullopt);
   EXPECT_EQ(*opt_arg<std::uint32_t>(call({{"limit", nullptr}}), "limit"), std::nullopt);
   EXPECT_EQ(*opt_arg<std::uint32_t>(call({{"limit", 1000}}), "limit"), 1000u);
@@ -34,7 +34,7 @@ struct NumberCase {
   bool u8_ok, u64_ok, i32_ok;
 };
 
-TEST(ArgumentReaders, WholeNumbersRefuseNegativesFractionsOtherTypesAndOverflow) {
+TEST(ArgumentReaders, whole_numbers_refuse_negatives_fractions_other_types_and_overflow) {
   const NumberCase cases[] = {
       {json(0), true, true, true},
       {json(255), true, true, true},
@@ -57,7 +57,7 @@ TEST(ArgumentReaders, WholeNumbersRefuseNegativesFractionsOtherTypesAndOverflow)
             "invalid argument `n` of command fm_list: expected a whole number from 0 to 255");
 }
 
-TEST(ArgumentReaders, BoolsFloatsAndTextLists) {
+TEST(ArgumentReaders, bools_floats_and_text_lists) {
   EXPECT_TRUE(*arg<bool>(call({{"b", true}}), "b"));
   EXPECT_FALSE(arg<bool>(call({{"b", 1}}), "b"));
   EXPECT_FLOAT_EQ(*arg<float>(call({{"rate", 1.25}}), "rate"), 1.25f);
@@ -70,7 +70,7 @@ TEST(ArgumentReaders, BoolsFloatsAndTextLists) {
   EXPECT_FALSE(arg<std::vector<std::string>>(call({{"paths", "a"}}), "paths"));
 }
 
-TEST(ArgumentReaders, ArgumentsThatAreNotAnObjectAreMissing) {
+TEST(ArgumentReaders, arguments_that_are_not_an_object_are_missing) {
   EXPECT_FALSE(arg<std::string>(call(json::array({"path"})), "path"));
   EXPECT_FALSE(arg<std::string>(call(json("path")), "path"));
 }

@@ -7,7 +7,7 @@
 namespace fw {
 namespace {
 
-TEST(Glob, StarIsAnyRunAndEverythingElseIsItselfCaseSensitive) {
+TEST(Glob, star_is_any_run_and_everything_else_is_itself_case_sensitive) {
   struct Case {
     const char* pattern;
     const char* text;
@@ -29,7 +29,7 @@ TEST(Glob, StarIsAnyRunAndEverythingElseIsItselfCaseSensitive) {
     EXPECT_EQ(glob_match(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
 }
 
-TEST(UrlPattern, OriginPatternsAdmitAnyPathOnTheDefaultPortOnly) {
+TEST(UrlPattern, origin_patterns_admit_any_path_on_the_default_port_only) {
   const auto app = *UrlPattern::compile("https://app.kelmo.io");
   const auto sub = *UrlPattern::compile("https://*.kelmo.io");
   struct Case {
@@ -55,7 +55,7 @@ TEST(UrlPattern, OriginPatternsAdmitAnyPathOnTheDefaultPortOnly) {
   }
 }
 
-TEST(UrlPattern, ExplicitPathQueryAndPortAreHonoured) {
+TEST(UrlPattern, explicit_path_query_and_port_are_honoured) {
   const auto pattern = *UrlPattern::compile("https://h.io:8443/app/*?a=1");
   EXPECT_TRUE(pattern.matches("https://h.io:8443/app/x?a=1"));
   EXPECT_FALSE(pattern.matches("https://h.io:8443/other?a=1"));
@@ -64,7 +64,7 @@ TEST(UrlPattern, ExplicitPathQueryAndPortAreHonoured) {
   EXPECT_FALSE(UrlPattern::compile("https://h.io:99999"));
 }
 
-TEST(LocalAssetReaders, TheOwnOriginAlwaysReadsAndOthersOnlyThroughAPattern) {
+TEST(LocalAssetReaders, the_own_origin_always_reads_and_others_only_through_a_pattern) {
   const std::vector<UrlPattern> readers = {*UrlPattern::compile("https://*.kelmo.io")};
   EXPECT_TRUE(may_read_local_assets("app://localhost", readers));
   EXPECT_TRUE(may_read_local_assets("app://localhost", {}));

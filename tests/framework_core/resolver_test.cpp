@@ -7,7 +7,7 @@
 namespace fw {
 namespace {
 
-TEST(Resolver, AnswersOnceFromAnyThread) {
+TEST(Resolver, answers_once_from_any_thread) {
   std::vector<CommandResult> answers;
   Resolver resolver([&](CommandResult r) { answers.push_back(std::move(r)); });
   std::thread([resolver]() mutable { resolver.resolve(42); }).join();
@@ -16,7 +16,7 @@ TEST(Resolver, AnswersOnceFromAnyThread) {
   EXPECT_TRUE(resolver.answered());
 }
 
-TEST(Resolver, RejectCarriesThePlainText) {
+TEST(Resolver, reject_carries_the_plain_text) {
   std::optional<CommandResult> got;
   Resolver resolver([&](CommandResult r) { got = std::move(r); });
   resolver.reject("busy");
@@ -24,13 +24,13 @@ TEST(Resolver, RejectCarriesThePlainText) {
   EXPECT_EQ(got->error(), "busy");
 }
 
-TEST(ResolverDeathTest, ASecondAnswerEndsTheProcess) {
+TEST(ResolverDeathTest, a_second_answer_ends_the_process) {
   Resolver resolver([](CommandResult) {});
   resolver.resolve(nullptr);
   EXPECT_DEATH(resolver.resolve(nullptr), "answered twice");
 }
 
-TEST(Resolver, DroppedWithoutAnswerRejectsSoThePageNeverWaitsForever) {
+TEST(Resolver, dropped_without_answer_rejects_so_the_page_never_waits_forever) {
   std::optional<CommandResult> got;
   {
     Resolver resolver([&](CommandResult r) { got = std::move(r); });

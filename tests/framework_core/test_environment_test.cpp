@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(TestEnvironment, EveryVariableGivenToTheTestHelperIsSet) {
+TEST(TestEnvironment, every_variable_given_to_the_test_helper_is_set) {
   const char* first = std::getenv("KELMO_TEST_FIRST");
   const char* second = std::getenv("KELMO_TEST_SECOND");
   ASSERT_NE(first, nullptr);

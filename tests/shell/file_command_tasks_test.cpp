@@ -71,13 +71,13 @@ class FileCommandTasks : public ::testing::Test {
   std::atomic<int> answered{0};
 };
 
-TEST_F(FileCommandTasks, ChangesRunOneAtATimeInTheOrderTheyCame) {
+TEST_F(FileCommandTasks, changes_run_one_at_a_time_in_the_order_they_came) {
   send(5, spawn_file_change);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(most_at_once, 1);
 }
 
-TEST_F(FileCommandTasks, ReadsRunSideBySide) {
+TEST_F(FileCommandTasks, reads_run_side_by_side) {
   send(4, spawn_file_read);
   EXPECT_GT(most_at_once, 1);
 }
