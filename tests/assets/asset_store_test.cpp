@@ -31,7 +31,7 @@ std::vector<std::string> expected_keys() {
   return keys;
 }
 
-TEST(AssetStore, ListsEveryKeyOnceWithTwoPairsSharingAStream) {
+TEST(AssetStore, lists_every_key_once_with_two_pairs_sharing_a_stream) {
   const auto rows = AssetStore().asset_list();
   std::set<std::string> keys;
   std::set<const std::uint8_t*> streams;
@@ -46,11 +46,11 @@ TEST(AssetStore, ListsEveryKeyOnceWithTwoPairsSharingAStream) {
   EXPECT_EQ(rows.size(), 12u);
 }
 
-TEST(AssetStore, TableHasThreeDisplacementPairs) {
+TEST(AssetStore, table_has_three_displacement_pairs) {
   EXPECT_EQ(kelmo::embedded_asset_table.assets.displacements.size(), 3u);
 }
 
-TEST(AssetStore, EveryKeyIsFoundInItsSlot) {
+TEST(AssetStore, every_key_is_found_in_its_slot) {
   const AssetStore store;
   for (const auto& key : expected_keys()) {
     const fw::AssetEntry* row = kelmo::embedded_asset_table.assets.find(key);
@@ -60,7 +60,7 @@ TEST(AssetStore, EveryKeyIsFoundInItsSlot) {
   }
 }
 
-TEST(AssetStore, NearMissKeysAreNotFound) {
+TEST(AssetStore, near_miss_keys_are_not_found) {
   const AssetStore store;
   const std::vector<std::string> near_misses{"/Index.html",
                                              "/index.htm",
@@ -84,7 +84,7 @@ TEST(AssetStore, NearMissKeysAreNotFound) {
   }
 }
 
-TEST(AssetStore, DecodesEachSourceFileToItsBytes) {
+TEST(AssetStore, decodes_each_source_file_to_its_bytes) {
   const AssetStore store;
   for (const auto& file : source_files) {
     EXPECT_EQ(store.asset_get("/" + file), web_asset(file)) << file;
@@ -92,7 +92,7 @@ TEST(AssetStore, DecodesEachSourceFileToItsBytes) {
   EXPECT_EQ(store.asset_get("/app.js"), read_bytes(KELMO_PAGE_SCRIPT_FILE));
 }
 
-TEST(AssetStore, SharedPairsAnswerIdenticalBytes) {
+TEST(AssetStore, shared_pairs_answer_identical_bytes) {
   const AssetStore store;
   EXPECT_EQ(store.asset_get("/icon.svg"), store.asset_get("/kelmo-logo.svg"));
   const auto font = store.asset_get("/vazirmatn.woff2");
@@ -101,7 +101,7 @@ TEST(AssetStore, SharedPairsAnswerIdenticalBytes) {
   EXPECT_EQ(*font, read_bytes(KELMO_FONT_FILE));
 }
 
-TEST(AssetStore, FontIsStoredUncompressedAndEverythingElseCompressed) {
+TEST(AssetStore, font_is_stored_uncompressed_and_everything_else_compressed) {
   for (const auto& row : AssetStore().asset_list()) {
     // Every stream announces a window of 22 bits in its first four bits.
     ASSERT_FALSE(row.stream.empty());
@@ -124,7 +124,7 @@ std::string sha256_source_expression(const std::vector<std::uint8_t>& script) {
   return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), 44) + "'";
 }
 
-TEST(AssetStore, ScriptHashesAreRecomputedFromTheDecodedScripts) {
+TEST(AssetStore, script_hashes_are_recomputed_from_the_decoded_scripts) {
   const AssetStore store;
   std::vector<std::string> expected{
       sha256_source_expression(*store.asset_get("/capacitor-bridge.js"))};
@@ -139,7 +139,7 @@ TEST(AssetStore, ScriptHashesAreRecomputedFromTheDecodedScripts) {
   }
 }
 
-TEST(AssetStore, PageScriptHashMapIsEmpty) {
+TEST(AssetStore, page_script_hash_map_is_empty) {
   const auto& pages = kelmo::embedded_asset_table.page_script_hashes;
   EXPECT_TRUE(pages.displacements.empty());
   EXPECT_TRUE(pages.entries.empty());
@@ -161,7 +161,7 @@ struct SingleAssetTable {
   kelmo::AssetTable table;
 };
 
-TEST(AssetStore, StreamThatFailsToDecodeAnswersNothing) {
+TEST(AssetStore, stream_that_fails_to_decode_answers_nothing) {
   const auto entry = kelmo::embedded_asset_table.assets.find("/style.css");
   ASSERT_NE(entry, nullptr);
   const std::vector<std::uint8_t> intact(entry->stream.begin(), entry->stream.end());
@@ -181,7 +181,7 @@ TEST(AssetStore, StreamThatFailsToDecodeAnswersNothing) {
   }
 }
 
-TEST(AssetStore, DecodesConcurrentlyIntoBuffersOfItsOwn) {
+TEST(AssetStore, decodes_concurrently_into_buffers_of_its_own) {
   const AssetStore store;
   const auto expected = store.asset_get("/index.html");
   std::vector<std::thread> threads;
@@ -197,7 +197,7 @@ TEST(AssetStore, DecodesConcurrentlyIntoBuffersOfItsOwn) {
   for (const bool ok : same) EXPECT_TRUE(ok);
 }
 
-TEST(AssetStore, EachCallAnswersAFreshBuffer) {
+TEST(AssetStore, each_call_answers_a_fresh_buffer) {
   const AssetStore store;
   auto first = store.asset_get("/splash.html");
   ASSERT_TRUE(first.has_value());

@@ -23,7 +23,7 @@ struct PngCase {
   std::uint32_t size;
 };
 
-TEST(Icons, PngsAreRgbaAtTheirSizes) {
+TEST(Icons, pngs_are_rgba_at_their_sizes) {
   for (const PngCase c : {PngCase{"/icon.png", 256}, PngCase{"/kelmo-logo-180.png", 180}}) {
     const auto png = kelmo::AssetStore().asset_get(c.key);
     ASSERT_TRUE(png.has_value()) << c.key;
@@ -37,7 +37,7 @@ TEST(Icons, PngsAreRgbaAtTheirSizes) {
   }
 }
 
-TEST(Icons, FaviconHoldsThree32BitImages) {
+TEST(Icons, favicon_holds_three_32_bit_images) {
   const auto ico = kelmo::AssetStore().asset_get("/favicon.ico");
   ASSERT_TRUE(ico.has_value());
   EXPECT_EQ(ico->size(), 15086u);
@@ -59,7 +59,7 @@ TEST(Icons, FaviconHoldsThree32BitImages) {
   }
 }
 
-TEST(Icons, DefaultWindowIconIsTheFavicon16Image) {
+TEST(Icons, default_window_icon_is_the_favicon_16_image) {
   const auto icon = kelmo::default_window_icon();
   ASSERT_EQ(icon.size(), 1024u);
   const auto ico = *kelmo::AssetStore().asset_get("/favicon.ico");
@@ -77,7 +77,7 @@ TEST(Icons, DefaultWindowIconIsTheFavicon16Image) {
   }
 }
 
-TEST(Icons, DefaultWindowIconIsAYellowFolderOnAClearGround) {
+TEST(Icons, default_window_icon_is_a_yellow_folder_on_a_clear_ground) {
   const auto icon = kelmo::default_window_icon();
   const auto at = [&](int x, int y) { return &icon[(y * 16 + x) * 4]; };
   EXPECT_EQ(at(0, 0)[3], 0);  // the corners are clear

@@ -34,7 +34,7 @@ struct PathCase {
   std::size_t asks;    // how many keys were tried
 };
 
-TEST(LocalScheme, AnswersEveryPathByTheRule) {
+TEST(LocalScheme, answers_every_path_by_the_rule) {
   const std::string long_path = "/" + std::string(10000, 'a');
   const std::vector<PathCase> cases{
       {"/", "/index.html", 1},
@@ -71,14 +71,14 @@ TEST(LocalScheme, AnswersEveryPathByTheRule) {
   }
 }
 
-TEST(LocalScheme, UnknownPathsGetTheFileManagerPage) {
+TEST(LocalScheme, unknown_paths_get_the_file_manager_page) {
   const kelmo::AssetStore store;
   for (const std::string path : {"/Index.html", "/missing.png", "/app.js.map"}) {
     EXPECT_EQ(fw::serve_local(store, path)->body, web_asset("index.html")) << path;
   }
 }
 
-TEST(LocalScheme, TriesTheCandidatesInOrder) {
+TEST(LocalScheme, tries_the_candidates_in_order) {
   RecordingStore store;
   fw::serve_local(store, "/missing.png");
   EXPECT_EQ(store.asked, (std::vector<std::string>{"/missing.png", "/missing.png.html",
@@ -90,7 +90,7 @@ struct KeyCase {
   std::string key;
 };
 
-TEST(LocalScheme, KeyOfRequestPath) {
+TEST(LocalScheme, key_of_request_path) {
   const std::vector<KeyCase> cases{
       {"", "/index.html"},
       {"/", "/index.html"},
@@ -116,7 +116,7 @@ TEST(LocalScheme, KeyOfRequestPath) {
   for (const auto& c : cases) EXPECT_EQ(fw::local_asset_key(c.request), c.key) << c.request;
 }
 
-TEST(LocalScheme, FailsOnlyWithoutTheFallbackPage) {
+TEST(LocalScheme, fails_only_without_the_fallback_page) {
   class EmptyStore final : public fw::AssetProvider {
    public:
     std::optional<std::vector<std::uint8_t>> asset_get(std::string_view) const override {
@@ -135,7 +135,7 @@ struct TypeCase {
   std::string content_type;
 };
 
-TEST(LocalScheme, ContentTypeFollowsTheExtension) {
+TEST(LocalScheme, content_type_follows_the_extension) {
   const std::vector<TypeCase> cases{
       {"/index.html", "text/html; charset=utf-8"},
       {"/app.js", "text/javascript; charset=utf-8"},
@@ -154,7 +154,7 @@ TEST(LocalScheme, ContentTypeFollowsTheExtension) {
   EXPECT_EQ(fw::mime_type_of("image/png"), "image/png");
 }
 
-TEST(LocalScheme, ResponseCarriesTheTypeOfTheAnsweringAsset) {
+TEST(LocalScheme, response_carries_the_type_of_the_answering_asset) {
   const kelmo::AssetStore store;
   const auto missing = fw::serve_local(store, "/missing.png");
   EXPECT_EQ(missing->content_type, "text/html; charset=utf-8");

@@ -31,7 +31,7 @@ struct StoreCase {
   std::size_t overhead;
 };
 
-TEST(Packer, StoredStreamsDecodeWithTheirFewBytesOfFraming) {
+TEST(Packer, stored_streams_decode_with_their_few_bytes_of_framing) {
   // Up to 2^16 bytes the length takes four nibbles, up to 2^20 five, then
   // six; past 2^24 a second meta-block begins.
   for (const StoreCase c : {StoreCase{0, 1}, StoreCase{1, 4}, StoreCase{65536, 4},
@@ -45,7 +45,7 @@ TEST(Packer, StoredStreamsDecodeWithTheirFewBytesOfFraming) {
   }
 }
 
-TEST(Packer, CompressedStreamsDecodeToTheirContent) {
+TEST(Packer, compressed_streams_decode_to_their_content) {
   for (const Bytes& content :
        {Bytes{}, bytes_of("a"), bytes_of(std::string(100000, 'x')), pattern(300000)}) {
     const auto stream = kelmo::packer::brotli_compress(content);
@@ -55,7 +55,7 @@ TEST(Packer, CompressedStreamsDecodeToTheirContent) {
   }
 }
 
-TEST(Packer, ScriptHashIsTheSha256SourceExpression) {
+TEST(Packer, script_hash_is_the_sha256_source_expression) {
   EXPECT_EQ(kelmo::packer::csp_script_hash({}),
             "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
   EXPECT_EQ(kelmo::packer::csp_script_hash(bytes_of("abc")),
@@ -76,7 +76,7 @@ class PackerFiles : public ::testing::Test {
   kelmo::testing::TempFolder dir_;
 };
 
-TEST_F(PackerFiles, AliasesShareOneStreamAndScriptsAreHashedInOrder) {
+TEST_F(PackerFiles, aliases_share_one_stream_and_scripts_are_hashed_in_order) {
   kelmo::packer::PackRequest request;
   request.files = {{"/a.js", file("a.js", "let a = 1;")},
                    {"/b.js", file("b.js", "let b = 2;")},
@@ -98,7 +98,7 @@ TEST_F(PackerFiles, AliasesShareOneStreamAndScriptsAreHashedInOrder) {
   EXPECT_NE(source->find("\"/g.woff2\", stream_2"), std::string::npos);
 }
 
-TEST_F(PackerFiles, EmptyFilesPackAndDecode) {
+TEST_F(PackerFiles, empty_files_pack_and_decode) {
   kelmo::packer::PackRequest request;
   request.files = {{"/empty.txt", file("empty.txt", "")},
                    {"/empty.woff2", file("empty.woff2", "")}};
@@ -107,7 +107,7 @@ TEST_F(PackerFiles, EmptyFilesPackAndDecode) {
   for (const auto& stream : pack->streams) EXPECT_EQ(kelmo::brotli_decode(stream), Bytes{});
 }
 
-TEST_F(PackerFiles, RefusesBadRequests) {
+TEST_F(PackerFiles, refuses_bad_requests) {
   const std::string a = file("a.txt", "a");
   using Request = kelmo::packer::PackRequest;
   const std::vector<Request> bad{
@@ -121,7 +121,7 @@ TEST_F(PackerFiles, RefusesBadRequests) {
   for (const auto& request : bad) EXPECT_FALSE(kelmo::packer::pack_assets(request).has_value());
 }
 
-TEST(Packer, KeysWithAnyBytesBecomeValidLiterals) {
+TEST(Packer, keys_with_any_bytes_become_valid_literals) {
   kelmo::packer::AssetPack pack;
   pack.streams = {kelmo::packer::brotli_store(bytes_of("x"))};
   pack.keys = {{"/q\"uote\\d?1", 0}, {"/\xd8\xb3\x01", 0}};

@@ -20,7 +20,7 @@ std::vector<std::string> keys_of(std::size_t count) {
   return keys;
 }
 
-TEST(PerfectHash, EveryKeyGetsASlotOfItsOwn) {
+TEST(PerfectHash, every_key_gets_a_slot_of_its_own) {
   for (const std::size_t count : {1u, 2u, 5u, 6u, 12u, 100u, 1000u}) {
     const auto keys = keys_of(count);
     const auto placement = kelmo::phf::place_keys(keys, 42);
@@ -42,7 +42,7 @@ TEST(PerfectHash, EveryKeyGetsASlotOfItsOwn) {
   }
 }
 
-TEST(PerfectHash, PlacementIsReproducible) {
+TEST(PerfectHash, placement_is_reproducible) {
   const auto keys = keys_of(12);
   const auto a = kelmo::phf::place_keys(keys, 7);
   const auto b = kelmo::phf::place_keys(keys, 7);
@@ -51,19 +51,19 @@ TEST(PerfectHash, PlacementIsReproducible) {
   EXPECT_EQ(a->slot_of, b->slot_of);
 }
 
-TEST(PerfectHash, RefusesEmptyAndRepeatedKeySets) {
+TEST(PerfectHash, refuses_empty_and_repeated_key_sets) {
   EXPECT_FALSE(kelmo::phf::place_keys({}, 1).has_value());
   EXPECT_FALSE(kelmo::phf::place_keys({"/a", "/b", "/a"}, 1).has_value());
 }
 
-TEST(PerfectHash, MapWithoutDisplacementsFindsNothing) {
+TEST(PerfectHash, map_without_displacements_finds_nothing) {
   const std::vector<Row> rows{{"/a"}};
   const kelmo::phf::Map<Row> map{123, {}, rows};
   EXPECT_EQ(map.find("/a"), nullptr);
   EXPECT_FALSE(kelmo::phf::perfect_hash_slot("/a", 123, {}, 1).has_value());
 }
 
-TEST(PerfectHash, SlotFollowsTheDisplacementRule) {
+TEST(PerfectHash, slot_follows_the_displacement_rule) {
   const kelmo::phf::Hash128 h = kelmo::phf::siphash13_128("/index.html", 0, 99);
   const kelmo::phf::KeyHashes k = kelmo::phf::key_hashes("/index.html", 99);
   EXPECT_EQ(k.g, static_cast<std::uint32_t>(h.first >> 32));
@@ -75,7 +75,7 @@ TEST(PerfectHash, SlotFollowsTheDisplacementRule) {
   EXPECT_EQ(kelmo::phf::perfect_hash_slot("/index.html", 99, pairs, 12), mixed % 12);
 }
 
-TEST(SipHash, HashDependsOnEveryByteAndBothKeyHalves) {
+TEST(SipHash, hash_depends_on_every_byte_and_both_key_halves) {
   const auto base = kelmo::phf::siphash13_128("/index.html", 0, 1);
   const auto same = kelmo::phf::siphash13_128("/index.html", 0, 1);
   EXPECT_EQ(base.first, same.first);

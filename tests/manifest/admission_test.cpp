@@ -35,7 +35,7 @@ class Admission : public ::testing::Test {
 
 constexpr const char* local_page = "app://localhost/index.html";
 
-TEST_F(Admission, WindowLabelsTable) {
+TEST_F(Admission, window_labels_table) {
   const std::pair<const char*, bool> cases[] = {
       {"main", true},  {"kelmo-battle-", true}, {"kelmo-battle-x", true}, {"private-x", true},
       {"Main", false}, {"kelmo-battle", false}, {"kelmo-game", false},    {"splash", false},
@@ -50,7 +50,7 @@ TEST_F(Admission, WindowLabelsTable) {
   }
 }
 
-TEST_F(Admission, PageOriginsTable) {
+TEST_F(Admission, page_origins_table) {
   const std::pair<const char*, bool> cases[] = {
       {local_page, true},
       {"https://app.kelmo.io/app/file-manager?standalone=1&sv=1.0.0.4", true},
@@ -68,7 +68,7 @@ TEST_F(Admission, PageOriginsTable) {
   }
 }
 
-TEST_F(Admission, NotAllowedAndNotFoundAreDifferentTexts) {
+TEST_F(Admission, not_allowed_and_not_found_are_different_texts) {
   EXPECT_EQ(call("main", "lumo_devtools", local_page).error(), "Command lumo_devtools not found");
   EXPECT_EQ(call("main", "pty_spawn", local_page).error(), "Command pty_spawn not found");
   EXPECT_EQ(call("main", "no_such_command", local_page).error(),
@@ -76,7 +76,7 @@ TEST_F(Admission, NotAllowedAndNotFoundAreDifferentTexts) {
   EXPECT_EQ(call("main", "FM_LIST", local_page).error(), "Command FM_LIST not allowed by ACL");
 }
 
-TEST_F(Admission, CoreCommandsOfTheDefaultSetAreServedAndOthersRefused) {
+TEST_F(Admission, core_commands_of_the_default_set_are_served_and_others_refused) {
   EXPECT_EQ(call("main", "plugin:app|name", local_page), "Kelmo-file-manager");
   EXPECT_EQ(call("main", "plugin:window|get_all_windows", local_page),
             nlohmann::json::array({"main"}));
@@ -88,7 +88,7 @@ TEST_F(Admission, CoreCommandsOfTheDefaultSetAreServedAndOthersRefused) {
             "this shell does not provide plugin:menu|new");
 }
 
-TEST_F(Admission, CoreEventEmitReachesTheWindows) {
+TEST_F(Admission, core_event_emit_reaches_the_windows) {
   const auto answer = fw::call_from_page(
       *app, *backend,
       {"main", "plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, local_page});

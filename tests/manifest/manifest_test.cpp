@@ -19,7 +19,7 @@ std::size_t permission_count(const fw::AclManifestMap& map) {
       [](std::size_t n, const auto& entry) { return n + entry.second.permissions.size(); });
 }
 
-TEST(Manifest, LocalAssetsAreReadAcrossOriginsByHttpsPagesOfThePlatformDomainOnly) {
+TEST(Manifest, local_assets_are_read_across_origins_by_https_pages_of_the_platform_domain_only) {
   const std::vector<fw::UrlPattern> readers = generated_context(nullptr).local_asset_readers;
   const std::string domain(build::platform_domain);
   struct Case {
@@ -41,7 +41,7 @@ TEST(Manifest, LocalAssetsAreReadAcrossOriginsByHttpsPagesOfThePlatformDomainOnl
     EXPECT_EQ(fw::may_read_local_assets(c.origin, readers), c.reads) << c.origin;
 }
 
-TEST(Manifest, OwnManifestHoldsAnAllowAndADenyPerCommandInByteOrder) {
+TEST(Manifest, own_manifest_holds_an_allow_and_a_deny_per_command_in_byte_order) {
   const fw::AclManifestMap map = build_acl_manifests();
   const fw::PermissionManifest& own = map.at("__app-acl__");
   EXPECT_EQ(own_commands().size(), 56u);
@@ -58,7 +58,7 @@ TEST(Manifest, OwnManifestHoldsAnAllowAndADenyPerCommandInByteOrder) {
   }
 }
 
-TEST(Manifest, MultiPartNamesTurnEveryUnderscoreIntoAHyphen) {
+TEST(Manifest, multi_part_names_turn_every_underscore_into_a_hyphen) {
   const fw::AclManifestMap map = build_acl_manifests();
   const fw::PermissionManifest& own = map.at("__app-acl__");
   const auto& allow = own.permissions.at("allow-kelmo-rd-new-password");
@@ -69,7 +69,7 @@ TEST(Manifest, MultiPartNamesTurnEveryUnderscoreIntoAHyphen) {
   EXPECT_TRUE(deny.commands_allowed.empty());
 }
 
-TEST(Manifest, ElevenManifestsWithTheCoreCountsAnd438PermissionsInAll) {
+TEST(Manifest, eleven_manifests_with_the_core_counts_and_438_permissions_in_all) {
   const fw::AclManifestMap map = build_acl_manifests();
   EXPECT_EQ(map.size(), 11u);
   EXPECT_EQ(map.begin()->first, "__app-acl__");
@@ -92,7 +92,7 @@ TEST(Manifest, ElevenManifestsWithTheCoreCountsAnd438PermissionsInAll) {
                 "core:resources:default", "core:menu:default", "core:tray:default"}));
 }
 
-TEST(Capability, GrantsTheOwnCommandsAndTheCoreDefaultSetWithFourGrantsEach) {
+TEST(Capability, grants_the_own_commands_and_the_core_default_set_with_four_grants_each) {
   const fw::AppDescription description = generated_context(nullptr);
   const auto& allowed = description.capability.allowed;
   EXPECT_EQ(allowed.size(), 148u);
@@ -114,7 +114,7 @@ TEST(Capability, GrantsTheOwnCommandsAndTheCoreDefaultSetWithFourGrantsEach) {
   EXPECT_FALSE(allowed.contains("plugin:app|default_window_icon"));
 }
 
-TEST(Identity, TextsHaveTheirExactLengths) {
+TEST(Identity, texts_have_their_exact_lengths) {
   EXPECT_EQ(app_identifier.size(), 29u);
   EXPECT_EQ(product_name.size(), 18u);
   EXPECT_EQ(package_description.size(), 41u);
@@ -129,7 +129,7 @@ TEST(Identity, TextsHaveTheirExactLengths) {
   EXPECT_EQ(description.default_window_icon.width, 16u);
 }
 
-TEST(BuildSettings, LengthsMatchWhatTheCapabilityAndSignInExpect) {
+TEST(BuildSettings, lengths_match_what_the_capability_and_sign_in_expect) {
   // 61 bytes in the File Manager build; the app's name is the one part
   // that differs between builds.
   EXPECT_EQ(build::panel_url.size(),

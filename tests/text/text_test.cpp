@@ -48,13 +48,13 @@ TEST(LowerCase, uses_full_unicode_mapping_with_final_sigma) {
   EXPECT_EQ(lower_case(""), "");
 }
 
-TEST(LossyUtf8, AnOwnedValidTextComesBackAsItIs) {
+TEST(LossyUtf8, an_owned_valid_text_comes_back_as_it_is) {
   std::string owned = "valid \xC3\xA9";
   EXPECT_EQ(lossy_utf8(std::move(owned)), "valid \xC3\xA9");
   EXPECT_EQ(lossy_utf8(std::string("\xFFx")), fffd + "x");
 }
 
-TEST(IsUtf8, AcceptsWellFormedTextOnly) {
+TEST(IsUtf8, accepts_well_formed_text_only) {
   EXPECT_TRUE(kelmo::text::is_utf8(""));
   EXPECT_TRUE(kelmo::text::is_utf8("\xF0\x9F\x98\x80"));
   EXPECT_FALSE(kelmo::text::is_utf8("\xF0\x9F\x98"));
@@ -65,7 +65,7 @@ TEST(IsUtf8, AcceptsWellFormedTextOnly) {
   EXPECT_FALSE(kelmo::text::is_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
 }
 
-TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
+TEST(TrimWhiteSpace, removes_unicode_white_space_at_both_ends_only) {
   using kelmo::text::trim_white_space;
   struct Case {
     std::string in, out;
@@ -87,7 +87,7 @@ TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
   for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.in), c.out) << c.in;
 }
 
-TEST(TrimWhiteSpace, TrimsEngineOutputAtBothEndsOnly) {
+TEST(TrimWhiteSpace, trims_engine_output_at_both_ends_only) {
   using kelmo::text::trim_white_space;
   EXPECT_EQ(trim_white_space(" \t\r\n{} \n"), "{}");
   EXPECT_EQ(trim_white_space("\u3000\u00A0a b\u2029\u0085"), "a b");
@@ -95,18 +95,18 @@ TEST(TrimWhiteSpace, TrimsEngineOutputAtBothEndsOnly) {
   EXPECT_EQ(trim_white_space(" \n "), "");
 }
 
-TEST(LossyUtf8, ReplacesIllFormedProgramOutput) {
+TEST(LossyUtf8, replaces_ill_formed_program_output) {
   EXPECT_EQ(lossy_utf8("ok\xFF\xE2\x82"), "ok\uFFFD\uFFFD");
   EXPECT_EQ(lossy_utf8("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"), "\u0633\u0644\u0627\u0645");
 }
 
-TEST(PathText, KeepsTheWholePathAndReplacesOnlyItsIllFormedParts) {
+TEST(PathText, keeps_the_whole_path_and_replaces_only_its_ill_formed_parts) {
   using kelmo::text::path_text;
   EXPECT_EQ(path_text("/tmp/kelmo-update/Setup.exe"), "/tmp/kelmo-update/Setup.exe");
   EXPECT_EQ(path_text("/tmp/\xFF\xD8\xB3/a.deb"), "/tmp/" + fffd + "\u0633/a.deb");
 }
 
-TEST(PercentDecode, TwoHexDigitsMakeOneByteAndAnythingElseStays) {
+TEST(PercentDecode, two_hex_digits_make_one_byte_and_anything_else_stays) {
   using kelmo::text::percent_decode;
   EXPECT_EQ(percent_decode("a%20b"), "a b");
   EXPECT_EQ(percent_decode("%E2%82%aC"), "\xE2\x82\xAC");
