@@ -12,12 +12,12 @@ using namespace shared_signin;
 using kelmo::testing::ScopedVariable;
 using kelmo::testing::TempFolder;
 
-TEST(SigninDir, ExplicitFolderIsUsedAsItIs) {
+TEST(SigninDir, explicit_folder_is_used_as_it_is) {
   ScopedVariable folder("KELMO_SIGNIN_DIR", "relative/dir");
   EXPECT_EQ(signin_dir(), std::filesystem::path("relative/dir"));
 }
 
-TEST(SigninDir, NamesTheFolderAfterTheHomeHash) {
+TEST(SigninDir, names_the_folder_after_the_home_hash) {
   struct Case {
     std::optional<std::string> home;
     std::optional<std::string> runtime;
@@ -39,13 +39,13 @@ TEST(SigninDir, NamesTheFolderAfterTheHomeHash) {
   }
 }
 
-TEST(HomeHash, IsTheLowHalfOfSixtyFourBitFnv1a) {
+TEST(HomeHash, is_the_low_half_of_sixty_four_bit_fnv1a) {
   std::uint64_t wide = 0xcbf29ce484222325ull;
   for (unsigned char c : std::string("/home/someone")) wide = (wide ^ c) * 0x100000001b3ull;
   EXPECT_EQ(home_hash("/home/someone"), static_cast<std::uint32_t>(wide));
 }
 
-TEST(SignedOutMarker, ReadsTrimmedSignedDecimalsAndZeroForAnythingElse) {
+TEST(SignedOutMarker, reads_trimmed_signed_decimals_and_zero_for_anything_else) {
   struct Case {
     std::string content;
     std::int64_t value;
@@ -77,14 +77,14 @@ TEST(SignedOutMarker, ReadsTrimmedSignedDecimalsAndZeroForAnythingElse) {
   }
 }
 
-TEST(SignedOutMarker, MissingFileReadsZeroAndReadingCreatesNothing) {
+TEST(SignedOutMarker, missing_file_reads_zero_and_reading_creates_nothing) {
   TempFolder dir;
   const auto folder = dir / "not-yet";
   EXPECT_EQ(read_signed_out_at(folder), 0);
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST(SignedOutMarker, WritingCreatesTheFolderAndStoresNow) {
+TEST(SignedOutMarker, writing_creates_the_folder_and_stores_now) {
   TempFolder dir;
   const auto folder = dir / "a" / "b";
   const auto before = now_ms();
@@ -96,7 +96,7 @@ TEST(SignedOutMarker, WritingCreatesTheFolderAndStoresNow) {
             std::to_string(written));  // no line end
 }
 
-TEST(SignedOutMarker, EveryWriteIsNewerEvenWhenTheClockLags) {
+TEST(SignedOutMarker, every_write_is_newer_even_when_the_clock_lags) {
   TempFolder dir;
   const auto ahead = now_ms() + 100000;
   kelmo::testing::write_file(dir / "signed-out-at", std::to_string(ahead));
@@ -106,7 +106,7 @@ TEST(SignedOutMarker, EveryWriteIsNewerEvenWhenTheClockLags) {
   EXPECT_EQ(read_signed_out_at(dir.path()), ahead + 2);
 }
 
-TEST(SignedOutMarker, TheLargestValueWrapsSoTheClockWins) {
+TEST(SignedOutMarker, the_largest_value_wraps_so_the_clock_wins) {
   TempFolder dir;
   kelmo::testing::write_file(dir / "signed-out-at", "9223372036854775807");
   const auto before = now_ms();

@@ -9,7 +9,7 @@ using namespace shared_signin;
 
 const std::string good_token = "abcdefghijklmnop";  // 16 bytes
 
-TEST(SharedRecordRules, LengthsAndAlphabetsOfBothTexts) {
+TEST(SharedRecordRules, lengths_and_alphabets_of_both_texts) {
   struct Case {
     std::string user_id, token;
     bool valid;
@@ -36,7 +36,7 @@ TEST(SharedRecordRules, LengthsAndAlphabetsOfBothTexts) {
   }
 }
 
-TEST(SharedRecordRules, NewRecordIsVersionOneStampedNow) {
+TEST(SharedRecordRules, new_record_is_version_one_stamped_now) {
   const auto before = now_ms();
   const auto record = make_shared_record("user-1", good_token);
   ASSERT_TRUE(record);
@@ -47,20 +47,20 @@ TEST(SharedRecordRules, NewRecordIsVersionOneStampedNow) {
   EXPECT_LE(record->updated_at, now_ms());
 }
 
-TEST(SharedRecordText, IsCompactInFieldOrder) {
+TEST(SharedRecordText, is_compact_in_field_order) {
   const SharedRecord record{1, "user_1", "tok/en+=.~_-0123", 1700000000123};
   EXPECT_EQ(
       shared_record_to_json(record),
       R"({"v":1,"user_id":"user_1","refresh_token":"tok/en+=.~_-0123","updated_at":1700000000123})");
 }
 
-TEST(SharedRecordText, ReadsBackWhatItWrites) {
+TEST(SharedRecordText, reads_back_what_it_writes) {
   const auto record = make_shared_record("u", good_token);
   ASSERT_TRUE(record);
   EXPECT_EQ(parse_shared_record(shared_record_to_json(*record)), record);
 }
 
-TEST(SharedRecordReader, AcceptsLenientForms) {
+TEST(SharedRecordReader, accepts_lenient_forms) {
   struct Case {
     std::string text;
     std::int64_t updated_at;
@@ -83,7 +83,7 @@ TEST(SharedRecordReader, AcceptsLenientForms) {
   }
 }
 
-TEST(SharedRecordReader, RefusesEverythingElse) {
+TEST(SharedRecordReader, refuses_everything_else) {
   const std::string texts[] = {
       R"({"v":2,"user_id":"u","refresh_token":"abcdefghijklmnop"})",
       R"({"v":1.0,"user_id":"u","refresh_token":"abcdefghijklmnop"})",
@@ -114,7 +114,7 @@ TEST(SharedRecordReader, RefusesEverythingElse) {
   for (const auto& text : texts) EXPECT_FALSE(parse_shared_record(text)) << text;
 }
 
-TEST(SharedRecordReader, UpdatedAtKeepsTheFullSignedRange) {
+TEST(SharedRecordReader, updated_at_keeps_the_full_signed_range) {
   const auto record = parse_shared_record(
       R"({"v":1,"user_id":"u","refresh_token":"abcdefghijklmnop","updated_at":-9223372036854775808})");
   ASSERT_TRUE(record);

@@ -23,7 +23,7 @@ platform::SecretKey key_of(const VaultEntryNames& names) { return {names.service
 
 SharedRecord sample_record() { return *make_shared_record("user-1", "refresh-token-0001"); }
 
-TEST(VaultNames, AreTheBuildServiceAndTheSharedUser) {
+TEST(VaultNames, are_the_build_service_and_the_shared_user) {
   const auto names = vault_entry_names();
   EXPECT_EQ(names.service, "io.kelmo.desktop.signin");
   EXPECT_EQ(names.service.size(), 23u);
@@ -31,7 +31,7 @@ TEST(VaultNames, AreTheBuildServiceAndTheSharedUser) {
   EXPECT_EQ(vault_target_name(names), "shared.io.kelmo.desktop.signin");
 }
 
-TEST(Vault, StoresLoadsReplacesAndClears) {
+TEST(Vault, stores_loads_replaces_and_clears) {
   const auto names = test_names();
   const auto first = sample_record();
   ASSERT_TRUE(vault_store(names, shared_record_to_json(first)));
@@ -51,7 +51,7 @@ TEST(Vault, StoresLoadsReplacesAndClears) {
   EXPECT_FALSE(*loaded);
 }
 
-TEST(Vault, NoEntryIsNoRecordAndClearingTwiceSucceeds) {
+TEST(Vault, no_entry_is_no_record_and_clearing_twice_succeeds) {
   const auto names = test_names();
   const auto loaded = load_shared_record(names);
   ASSERT_TRUE(loaded);
@@ -60,7 +60,7 @@ TEST(Vault, NoEntryIsNoRecordAndClearingTwiceSucceeds) {
   EXPECT_TRUE(vault_clear(names));
 }
 
-TEST(Vault, SecretThatIsNoRecordReadsAsNoRecordAndStaysStored) {
+TEST(Vault, secret_that_is_no_record_reads_as_no_record_and_stays_stored) {
   const auto names = test_names();
   for (const std::string text :
        {"not json", R"({"v":2,"user_id":"u","refresh_token":"abcdefghijklmnop"})"}) {
@@ -72,7 +72,7 @@ TEST(Vault, SecretThatIsNoRecordReadsAsNoRecordAndStaysStored) {
   }
 }
 
-TEST(Vault, SecretThatIsNotTextIsAStoreFailure) {
+TEST(Vault, secret_that_is_not_text_is_a_store_failure) {
   const auto names = test_names();
   ASSERT_TRUE(platform::secret_store(key_of(names), "test", "\xFF\xFE{"));
   const auto loaded = load_shared_record(names);
@@ -80,7 +80,7 @@ TEST(Vault, SecretThatIsNotTextIsAStoreFailure) {
   EXPECT_FALSE(loaded.error().empty());
 }
 
-TEST(Vault, RecordTooLongForTheHomePlatformIsRefusedAndTheOldOneKept) {
+TEST(Vault, record_too_long_for_the_home_platform_is_refused_and_the_old_one_kept) {
   const auto names = test_names();
   const auto old = sample_record();
   ASSERT_TRUE(vault_store(names, shared_record_to_json(old)));
@@ -95,7 +95,7 @@ TEST(Vault, RecordTooLongForTheHomePlatformIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(load_shared_record(names).value(), fits);
 }
 
-TEST(Vault, TheItemCarriesTheSharedAttributesAndLabel) {
+TEST(Vault, the_item_carries_the_shared_attributes_and_label) {
   const auto names = test_names();
   ASSERT_TRUE(vault_store(names, shared_record_to_json(sample_record())));
   GError* error = nullptr;
@@ -118,7 +118,7 @@ TEST(Vault, TheItemCarriesTheSharedAttributesAndLabel) {
 // Another app of the platform, through a keyring client of its own with
 // another schema name, stores an item with the same two attributes: we read
 // it, and replace its secret instead of adding a second item.
-TEST(Vault, SharesTheItemWithOtherKeyringClients) {
+TEST(Vault, shares_the_item_with_other_keyring_clients) {
   const auto names = test_names();
   static const SecretSchema other_client = {"org.example.OtherKeyringClient",
                                             SECRET_SCHEMA_NONE,
@@ -153,7 +153,7 @@ TEST(Vault, SharesTheItemWithOtherKeyringClients) {
 }
 
 // The event loop reads while jobs on the blocking pool write.
-TEST(Vault, CallsFromSeveralThreadsAtOnceAllSucceed) {
+TEST(Vault, calls_from_several_threads_at_once_all_succeed) {
   const auto names = test_names();
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;

@@ -34,7 +34,7 @@ StandInWebApi* WebApiTest::server_ = nullptr;
 const json good_session = {
     {"user", {{"id", "user-1"}}}, {"token", "access"}, {"refreshToken", "refresh-token-0001"}};
 
-TEST(SigninClient, HasTheSigninSettings) {
+TEST(SigninClient, has_the_signin_settings) {
   const auto settings = signin_client_settings();
   EXPECT_EQ(settings.user_agent, "KelmoDesktop-Signin/0.1.0");
   EXPECT_EQ(settings.connect_timeout, 4s);
@@ -43,7 +43,7 @@ TEST(SigninClient, HasTheSigninSettings) {
   EXPECT_TRUE(settings.ca_file.empty());  // the system's roots
 }
 
-TEST(ReadJsonReply, JudgesStatusThenBody) {
+TEST(ReadJsonReply, judges_status_then_body) {
   struct Case {
     long status;
     std::string body;
@@ -76,7 +76,7 @@ TEST(ReadJsonReply, JudgesStatusThenBody) {
   }
 }
 
-TEST_F(WebApiTest, RefreshSendsTheTokenAndReadsBothTokens) {
+TEST_F(WebApiTest, refresh_sends_the_token_and_reads_both_tokens) {
   server().answer_json("/api/auth/refresh", 200,
                        {{"token", "new-access"}, {"refreshToken", "new-refresh"}, {"extra", 1}});
   const auto tokens = refresh_tokens(client(), origin(), "old-refresh-token");
@@ -91,7 +91,7 @@ TEST_F(WebApiTest, RefreshSendsTheTokenAndReadsBothTokens) {
   EXPECT_EQ(sent[0].headers.value("accept", ""), "*/*");
 }
 
-TEST_F(WebApiTest, MintSendsBearerAndPanelAndChecksTicketLength) {
+TEST_F(WebApiTest, mint_sends_bearer_and_panel_and_checks_ticket_length) {
   server().answer_json("/api/sso/ticket", 200, {{"ticket", std::string(16, 't')}});
   const auto ticket = mint_ticket(client(), origin(), " access ");
   ASSERT_TRUE(ticket);
@@ -107,7 +107,7 @@ TEST_F(WebApiTest, MintSendsBearerAndPanelAndChecksTicketLength) {
   EXPECT_EQ(short_ticket.error(), ReplyErrorKind::bad_reply);
 }
 
-TEST_F(WebApiTest, MintRefusesTokensThatWouldSplitTheRequest) {
+TEST_F(WebApiTest, mint_refuses_tokens_that_would_split_the_request) {
   server().answer_json("/api/sso/ticket", 200, {{"ticket", std::string(16, 't')}});
   for (const std::string token : {"a\r\nX-Injected: 1", "a\x7F", "a\nb"}) {
     const auto ticket = mint_ticket(client(), origin(), token);
@@ -118,7 +118,7 @@ TEST_F(WebApiTest, MintRefusesTokensThatWouldSplitTheRequest) {
   EXPECT_TRUE(mint_ticket(client(), origin(), "a\tb"));  // a tab may stand in a header
 }
 
-TEST_F(WebApiTest, ClientSessionNeedsUserIdTokenAndRefreshToken) {
+TEST_F(WebApiTest, client_session_needs_user_id_token_and_refresh_token) {
   struct Case {
     json body;
     bool ok;
@@ -148,7 +148,7 @@ TEST_F(WebApiTest, ClientSessionNeedsUserIdTokenAndRefreshToken) {
   EXPECT_EQ(sent[0].body, R"({"ticket":"ticket-0123456789"})");
 }
 
-TEST_F(WebApiTest, EveryCallMapsStatusesToTheThreeKinds) {
+TEST_F(WebApiTest, every_call_maps_statuses_to_the_three_kinds) {
   struct Case {
     int status;
     std::string body;
@@ -176,21 +176,21 @@ TEST_F(WebApiTest, EveryCallMapsStatusesToTheThreeKinds) {
   }
 }
 
-TEST_F(WebApiTest, ConnectionRefusedIsUnavailable) {
+TEST_F(WebApiTest, connection_refused_is_unavailable) {
   const std::string nowhere = "https://127.0.0.1:" + std::to_string(signin_test::closed_port());
   const auto refreshed = refresh_tokens(client(), nowhere, "r");
   ASSERT_FALSE(refreshed);
   EXPECT_EQ(refreshed.error(), ReplyErrorKind::unavailable);
 }
 
-TEST_F(WebApiTest, UntrustedCertificateIsUnavailable) {
+TEST_F(WebApiTest, untrusted_certificate_is_unavailable) {
   server().answer_json("/api/auth/refresh", 200, {{"token", "t"}, {"refreshToken", "r"}});
   const auto refreshed = refresh_tokens(http_client(), origin(), "r");  // system roots only
   ASSERT_FALSE(refreshed);
   EXPECT_EQ(refreshed.error(), ReplyErrorKind::unavailable);
 }
 
-TEST_F(WebApiTest, SlowHeadersAreUnavailableAndASlowBodyIsABadReply) {
+TEST_F(WebApiTest, slow_headers_are_unavailable_and_a_slow_body_is_a_bad_reply) {
   auto settings = server().client_settings();
   // Far apart, so that a loaded machine cannot move an answer across a limit.
   settings.header_timeout = 2000ms;
@@ -213,14 +213,14 @@ TEST_F(WebApiTest, SlowHeadersAreUnavailableAndASlowBodyIsABadReply) {
   EXPECT_TRUE(refresh_tokens(impatient, origin(), "r"));
 }
 
-TEST_F(WebApiTest, HugeBodyIsABadReply) {
+TEST_F(WebApiTest, huge_body_is_a_bad_reply) {
   server().answer("/api/auth/refresh", RouteAnswer{200, std::string(1024, ' '), 0, 0, 2048});
   const auto refreshed = refresh_tokens(client(), origin(), "r");
   ASSERT_FALSE(refreshed);
   EXPECT_EQ(refreshed.error(), ReplyErrorKind::bad_reply);
 }
 
-TEST_F(WebApiTest, LogoutSendsEverywhereFirstAndIgnoresEveryOutcome) {
+TEST_F(WebApiTest, logout_sends_everywhere_first_and_ignores_every_outcome) {
   server().answer("/api/auth/logout", RouteAnswer{500, "oops"});
   send_logout(client(), origin(), "refresh-token-0001");
   send_logout(client(), "https://127.0.0.1:" + std::to_string(signin_test::closed_port()), "r");

@@ -44,7 +44,7 @@ fw::CommandResult answer_true() { return json(true); }
 fw::CommandResult answer_false() { return json(false); }
 fw::CommandResult refused_with(const std::string& word) { return fw::fail(word); }
 
-TEST_F(SigninCommands, StateAnswersFromTheStoreOnlyForTheOwnPage) {
+TEST_F(SigninCommands, state_answers_from_the_store_only_for_the_own_page) {
   EXPECT_EQ(call_sync(signin::kelmo_signin_state, app_, "main"),
             json::parse(R"({"signed_in":false})"));
   store_record(sample_record());
@@ -59,7 +59,7 @@ TEST_F(SigninCommands, StateAnswersFromTheStoreOnlyForTheOwnPage) {
             json::parse(R"({"signed_in":false})"));
 }
 
-TEST_F(SigninCommands, MintStoresTheSessionsRecordAndSendsTheTokenAsGiven) {
+TEST_F(SigninCommands, mint_stores_the_sessions_record_and_sends_the_token_as_given) {
   answer_session_ok();
   CaptureStderr();
   const auto answer =
@@ -83,7 +83,7 @@ TEST_F(SigninCommands, MintStoresTheSessionsRecordAndSendsTheTokenAsGiven) {
   }
 }
 
-TEST_F(SigninCommands, MintAndShareRefuseBeforeAnyWork) {
+TEST_F(SigninCommands, mint_and_share_refuse_before_any_work) {
   answer_session_ok();
   struct Case {
     void (*command)(fw::Invoke&&, signin::OwnPageTest);
@@ -107,7 +107,7 @@ TEST_F(SigninCommands, MintAndShareRefuseBeforeAnyWork) {
   EXPECT_FALSE(stored_record());
 }
 
-TEST_F(SigninCommands, MissingArgumentIsTheFrameworksRefusalEvenFromAnotherPage) {
+TEST_F(SigninCommands, missing_argument_is_the_frameworks_refusal_even_from_another_page) {
   const auto answer = call_task(signin::kelmo_signin_mint, app_, "private-1", json::object());
   ASSERT_FALSE(answer);
   EXPECT_THAT(answer.error(), HasSubstr("access"));
@@ -116,7 +116,7 @@ TEST_F(SigninCommands, MissingArgumentIsTheFrameworksRefusalEvenFromAnotherPage)
   EXPECT_THAT(typed.error(), HasSubstr("ticket"));
 }
 
-TEST_F(SigninCommands, OffAnswersFalseWithoutAJob) {
+TEST_F(SigninCommands, off_answers_false_without_a_job) {
   set_env("KELMO_SHARED_SIGNIN", "0");
   answer_session_ok();
   store_record(sample_record());
@@ -129,7 +129,7 @@ TEST_F(SigninCommands, OffAnswersFalseWithoutAJob) {
   EXPECT_EQ(stored_record(), sample_record());
 }
 
-TEST_F(SigninCommands, WebFailuresBecomeTheirWords) {
+TEST_F(SigninCommands, web_failures_become_their_words) {
   struct Case {
     RouteAnswer mint;
     RouteAnswer session;
@@ -162,7 +162,7 @@ TEST_F(SigninCommands, WebFailuresBecomeTheirWords) {
   }
 }
 
-TEST_F(SigninCommands, ShareExchangesTheTicketAsGiven) {
+TEST_F(SigninCommands, share_exchanges_the_ticket_as_given) {
   server().answer_json("/api/sso/client-session", 200, good_session);
   CaptureStderr();
   EXPECT_EQ(call_task(signin::kelmo_signin_share, app_, "main", {{"ticket", " t-1 "}}),
@@ -175,7 +175,7 @@ TEST_F(SigninCommands, ShareExchangesTheTicketAsGiven) {
   EXPECT_EQ(stored_record()->user_id, "user-7");
 }
 
-TEST_F(SigninCommands, EveryWriterIsBusyWhileAnotherHoldsTheLock) {
+TEST_F(SigninCommands, every_writer_is_busy_while_another_holds_the_lock) {
   answer_session_ok();
   store_record(sample_record());
   auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
@@ -196,7 +196,7 @@ TEST_F(SigninCommands, EveryWriterIsBusyWhileAnotherHoldsTheLock) {
   EXPECT_EQ(stored_record(), sample_record());
 }
 
-TEST_F(SigninCommands, ForgetSignsOutEverywhereAndTheWatcherThenActs) {
+TEST_F(SigninCommands, forget_signs_out_everywhere_and_the_watcher_then_acts) {
   store_record(sample_record());
   CaptureStderr();
   EXPECT_EQ(call_task(signin::kelmo_signin_forget, app_, "private-1"), refused_with("no"));
@@ -213,7 +213,7 @@ TEST_F(SigninCommands, ForgetSignsOutEverywhereAndTheWatcherThenActs) {
   EXPECT_EQ(main_calls(), (std::vector<std::string>{"clear_browsing_data", "navigate " + start}));
 }
 
-TEST_F(SigninCommands, ForgetHereClearsTheWindowAndKeepsTheWatcherQuiet) {
+TEST_F(SigninCommands, forget_here_clears_the_window_and_keeps_the_watcher_quiet) {
   store_record(sample_record());
   CaptureStderr();
   EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "main"), answer_true());
@@ -228,7 +228,7 @@ TEST_F(SigninCommands, ForgetHereClearsTheWindowAndKeepsTheWatcherQuiet) {
   EXPECT_EQ(main_calls().size(), 2u);  // nothing new for the watcher
 }
 
-TEST_F(SigninCommands, ForgetHereWhenOffStillResetsTheWindow) {
+TEST_F(SigninCommands, forget_here_when_off_still_resets_the_window) {
   set_env("KELMO_SHARED_SIGNIN", "0");
   signin::last_seen_signout_at().exchange(500);
   store_record(sample_record());
@@ -239,7 +239,7 @@ TEST_F(SigninCommands, ForgetHereWhenOffStillResetsTheWindow) {
   EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "private-1"), refused_with("no"));
 }
 
-TEST(SharedSigninSwitch, OffOnlyForATrimmedZero) {
+TEST(SharedSigninSwitch, off_only_for_a_trimmed_zero) {
   struct Case {
     std::optional<std::string> value;
     bool on;

@@ -32,7 +32,7 @@ class StartupExchangeTest : public SigninTest {
   std::string address_;
 };
 
-TEST_F(StartupExchangeTest, OffLeavesOnlyItsLine) {
+TEST_F(StartupExchangeTest, off_leaves_only_its_line) {
   set_env("KELMO_SHARED_SIGNIN", " 0 ");
   kelmo::testing::write_file(dir() / "signed-out-at", "77");
   store_record(sample_record());
@@ -42,13 +42,13 @@ TEST_F(StartupExchangeTest, OffLeavesOnlyItsLine) {
   EXPECT_EQ(address_, start_url);
 }
 
-TEST_F(StartupExchangeTest, NoRecordMakesNoCall) {
+TEST_F(StartupExchangeTest, no_record_makes_no_call) {
   EXPECT_EQ(run_exchange(), "[kelmo-signin] start: own sign-in (no-record)\n");
   EXPECT_TRUE(server().requests().empty());
   EXPECT_FALSE(stored_record());
 }
 
-TEST_F(StartupExchangeTest, SuccessRenewsTheRecordAndBuildsTheHandOff) {
+TEST_F(StartupExchangeTest, success_renews_the_record_and_builds_the_hand_off) {
   store_record(sample_record());
   answer_refresh_ok();
   server().answer_json("/api/sso/ticket", 200, {{"ticket", ticket}});
@@ -72,7 +72,7 @@ TEST_F(StartupExchangeTest, SuccessRenewsTheRecordAndBuildsTheHandOff) {
   EXPECT_FALSE(std::filesystem::exists(dir() / "device.lock"));
 }
 
-TEST_F(StartupExchangeTest, OutcomesAndWhatTheStoreHoldsAfterwards) {
+TEST_F(StartupExchangeTest, outcomes_and_what_the_store_holds_afterwards) {
   enum class After { unchanged, renewed, deleted };
   struct Case {
     std::string name;
@@ -136,7 +136,7 @@ TEST_F(StartupExchangeTest, OutcomesAndWhatTheStoreHoldsAfterwards) {
   }
 }
 
-TEST_F(StartupExchangeTest, BusyAfterTheWaitWithTheMarkerAlreadyTakenIn) {
+TEST_F(StartupExchangeTest, busy_after_the_wait_with_the_marker_already_taken_in) {
   kelmo::testing::write_file(dir() / "signed-out-at", "1234");
   store_record(sample_record());
   auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
@@ -149,7 +149,7 @@ TEST_F(StartupExchangeTest, BusyAfterTheWaitWithTheMarkerAlreadyTakenIn) {
   EXPECT_TRUE(server().requests().empty());
 }
 
-TEST_F(StartupExchangeTest, MarkerReplacesTheLastSeenTimeEvenWhenOlder) {
+TEST_F(StartupExchangeTest, marker_replaces_the_last_seen_time_even_when_older) {
   signin::last_seen_signout_at().exchange(999999);
   kelmo::testing::write_file(dir() / "signed-out-at", "5");
   run_exchange();

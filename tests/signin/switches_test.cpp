@@ -27,7 +27,7 @@ SwitchRun run_switch(std::vector<std::string> arguments) {
 
 using SigninSwitches = SigninTest;
 
-TEST_F(SigninSwitches, OnlyExactSwitchesCount) {
+TEST_F(SigninSwitches, only_exact_switches_count) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"prog"},
                                                     {"prog", "--kelmo-signout=1"},
                                                     {"prog", "--KELMO-SIGNOUT"},
@@ -37,7 +37,7 @@ TEST_F(SigninSwitches, OnlyExactSwitchesCount) {
   }
 }
 
-TEST_F(SigninSwitches, StatePrintsSignedInOrOut) {
+TEST_F(SigninSwitches, state_prints_signed_in_or_out) {
   auto run = run_switch({"prog", "--kelmo-signin-state"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out\n");
@@ -50,14 +50,14 @@ TEST_F(SigninSwitches, StatePrintsSignedInOrOut) {
   EXPECT_TRUE(server().requests().empty());
 }
 
-TEST_F(SigninSwitches, StateWithAnUnreadableStoreReadsSignedOut) {
+TEST_F(SigninSwitches, state_with_an_unreadable_store_reads_signed_out) {
   ASSERT_TRUE(platform::secret_store({names().service, names().user}, "x", "\xFF\xFE"));
   const auto run = run_switch({"--kelmo-signin-state", "prog"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out\n");
 }
 
-TEST_F(SigninSwitches, StateWinsOverSignOutAndTouchesNothing) {
+TEST_F(SigninSwitches, state_wins_over_sign_out_and_touches_nothing) {
   store_record(sample_record());
   set_env("KELMO_SHARED_SIGNIN", "0");  // the switches ignore it
   const auto run = run_switch({"prog", "--kelmo-signout", "--kelmo-signin-state"});
@@ -67,7 +67,7 @@ TEST_F(SigninSwitches, StateWinsOverSignOutAndTouchesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir() / "signed-out-at"));
 }
 
-TEST_F(SigninSwitches, SignOutLogsOutRemovesTheRecordAndAdvancesTheMarker) {
+TEST_F(SigninSwitches, sign_out_logs_out_removes_the_record_and_advances_the_marker) {
   store_record(sample_record());
   server().answer("/api/auth/logout", RouteAnswer{200, "{}"});
   const auto before = shared_signin::now_ms();
@@ -89,7 +89,7 @@ TEST_F(SigninSwitches, SignOutLogsOutRemovesTheRecordAndAdvancesTheMarker) {
   EXPECT_EQ(server().requests_to("/api/auth/logout").size(), 1u);  // no record, no call
 }
 
-TEST_F(SigninSwitches, SignOutOfAnInvalidEntryMakesNoCallButDeletesIt) {
+TEST_F(SigninSwitches, sign_out_of_an_invalid_entry_makes_no_call_but_deletes_it) {
   store_text(R"({"v":2,"user_id":"u","refresh_token":"abcdefghijklmnop"})");
   const auto run = run_switch({"--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 0);
@@ -99,7 +99,7 @@ TEST_F(SigninSwitches, SignOutOfAnInvalidEntryMakesNoCallButDeletesIt) {
   EXPECT_GT(shared_signin::read_signed_out_at(dir()), 0);
 }
 
-TEST_F(SigninSwitches, SignOutGoesOnWhenTheWebApiIsUnreachable) {
+TEST_F(SigninSwitches, sign_out_goes_on_when_the_web_api_is_unreachable) {
   auto setup = signin::signin_setup();
   setup.origin = "https://127.0.0.1:" + std::to_string(closed_port());
   signin::set_signin_setup(setup);
@@ -110,7 +110,7 @@ TEST_F(SigninSwitches, SignOutGoesOnWhenTheWebApiIsUnreachable) {
   EXPECT_FALSE(stored_record());
 }
 
-TEST_F(SigninSwitches, SignOutWhileAnotherAppHoldsTheLockIsBusy) {
+TEST_F(SigninSwitches, sign_out_while_another_app_holds_the_lock_is_busy) {
   store_record(sample_record());
   auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
