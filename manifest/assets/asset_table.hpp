@@ -17,10 +17,10 @@ struct PageScriptHashes {
 };
 
 struct AssetTable {
-  phf::Map<fw::AssetEntry> assets;
+  perfect_hash::Map<fw::AssetEntry> assets;
   // Those of "/capacitor-bridge.js" and "/app.js", in this order.
   std::span<const std::string_view> script_hashes;
-  phf::Map<PageScriptHashes> page_script_hashes;
+  perfect_hash::Map<PageScriptHashes> page_script_hashes;
 };
 
 // Constant data of the program image, made by the packer.

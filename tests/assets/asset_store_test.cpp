@@ -150,13 +150,13 @@ TEST(AssetStore, page_script_hash_map_is_empty) {
 // A one-row table over the given stream, placed like the real one.
 struct SingleAssetTable {
   explicit SingleAssetTable(std::vector<std::uint8_t> bytes) : stream(std::move(bytes)) {
-    const auto placement = kelmo::phf::place_keys({"/a.txt"}, 1);
+    const auto placement = kelmo::perfect_hash::place_keys({"/a.txt"}, 1);
     displacements = placement->displacements;
     row = {"/a.txt", stream};
     table.assets = {placement->hash_key, displacements, {&row, 1}};
   }
   std::vector<std::uint8_t> stream;
-  std::vector<kelmo::phf::Displacement> displacements;
+  std::vector<kelmo::perfect_hash::Displacement> displacements;
   fw::AssetEntry row;
   kelmo::AssetTable table;
 };

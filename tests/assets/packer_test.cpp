@@ -16,7 +16,7 @@
 
 namespace {
 
-using kelmo::packer::Bytes;
+using kelmo::asset_packer::Bytes;
 using kelmo::testing::bytes_of;
 
 Bytes pattern(std::size_t size) {
@@ -38,7 +38,7 @@ TEST(Packer, stored_streams_decode_with_their_few_bytes_of_framing) {
                             StoreCase{65537, 5}, StoreCase{111152, 5}, StoreCase{1 << 20, 5},
                             StoreCase{(1 << 20) + 1, 5}, StoreCase{(1 << 24) + 3, 8}}) {
     const Bytes content = pattern(c.size);
-    const Bytes stream = kelmo::packer::brotli_store(content);
+    const Bytes stream = kelmo::asset_packer::brotli_store(content);
     EXPECT_EQ(stream.size(), c.size + c.overhead) << c.size;
     EXPECT_EQ(stream[0] & 0x0f, 0x0b) << c.size;  // window of 22 bits
     EXPECT_EQ(kelmo::brotli_decode(stream), content) << c.size;
@@ -48,7 +48,7 @@ TEST(Packer, stored_streams_decode_with_their_few_bytes_of_framing) {
 TEST(Packer, compressed_streams_decode_to_their_content) {
   for (const Bytes& content :
        {Bytes{}, bytes_of("a"), bytes_of(std::string(100000, 'x')), pattern(300000)}) {
-    const auto stream = kelmo::packer::brotli_compress(content);
+    const auto stream = kelmo::asset_packer::brotli_compress(content);
     ASSERT_TRUE(stream.has_value());
     EXPECT_EQ((*stream)[0] & 0x0f, 0x0b);
     EXPECT_EQ(kelmo::brotli_decode(*stream), content);
@@ -56,13 +56,13 @@ TEST(Packer, compressed_streams_decode_to_their_content) {
 }
 
 TEST(Packer, script_hash_is_the_sha256_source_expression) {
-  EXPECT_EQ(kelmo::packer::csp_script_hash({}),
+  EXPECT_EQ(kelmo::asset_packer::csp_script_hash({}),
             "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
-  EXPECT_EQ(kelmo::packer::csp_script_hash(bytes_of("abc")),
+  EXPECT_EQ(kelmo::asset_packer::csp_script_hash(bytes_of("abc")),
             "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='");
   // Any change of a script changes its hash.
-  EXPECT_NE(kelmo::packer::csp_script_hash(bytes_of("abd")),
-            kelmo::packer::csp_script_hash(bytes_of("abc")));
+  EXPECT_NE(kelmo::asset_packer::csp_script_hash(bytes_of("abd")),
+            kelmo::asset_packer::csp_script_hash(bytes_of("abc")));
 }
 
 class PackerFiles : public ::testing::Test {
@@ -77,39 +77,40 @@ class PackerFiles : public ::testing::Test {
 };
 
 TEST_F(PackerFiles, aliases_share_one_stream_and_scripts_are_hashed_in_order) {
-  kelmo::packer::PackRequest request;
+  kelmo::asset_packer::PackRequest request;
   request.files = {{"/a.js", file("a.js", "let a = 1;")},
                    {"/b.js", file("b.js", "let b = 2;")},
                    {"/f.woff2", file("f.woff2", "wOF2-not-really")}};
   request.aliases = {{"/g.woff2", "/f.woff2"}};
   request.script_hash_keys = {"/b.js", "/a.js"};
-  const auto pack = kelmo::packer::pack_assets(request);
+  const auto pack = kelmo::asset_packer::pack_assets(request);
   ASSERT_TRUE(pack.has_value()) << pack.error();
   ASSERT_EQ(pack->keys.size(), 4u);
   EXPECT_EQ(pack->streams.size(), 3u);
   EXPECT_EQ(pack->keys[3].key, "/g.woff2");
   EXPECT_EQ(pack->keys[3].stream, pack->keys[2].stream);
   EXPECT_EQ(pack->streams[2].size(), std::string("wOF2-not-really").size() + 4);
-  EXPECT_EQ(pack->script_hashes,
-            (std::vector<std::string>{kelmo::packer::csp_script_hash(bytes_of("let b = 2;")),
-                                      kelmo::packer::csp_script_hash(bytes_of("let a = 1;"))}));
-  const auto source = kelmo::packer::asset_table_source(*pack);
+  EXPECT_EQ(
+      pack->script_hashes,
+      (std::vector<std::string>{kelmo::asset_packer::csp_script_hash(bytes_of("let b = 2;")),
+                                kelmo::asset_packer::csp_script_hash(bytes_of("let a = 1;"))}));
+  const auto source = kelmo::asset_packer::asset_table_source(*pack);
   ASSERT_TRUE(source.has_value());
   EXPECT_NE(source->find("\"/g.woff2\", stream_2"), std::string::npos);
 }
 
 TEST_F(PackerFiles, empty_files_pack_and_decode) {
-  kelmo::packer::PackRequest request;
+  kelmo::asset_packer::PackRequest request;
   request.files = {{"/empty.txt", file("empty.txt", "")},
                    {"/empty.woff2", file("empty.woff2", "")}};
-  const auto pack = kelmo::packer::pack_assets(request);
+  const auto pack = kelmo::asset_packer::pack_assets(request);
   ASSERT_TRUE(pack.has_value()) << pack.error();
   for (const auto& stream : pack->streams) EXPECT_EQ(kelmo::brotli_decode(stream), Bytes{});
 }
 
 TEST_F(PackerFiles, refuses_bad_requests) {
   const std::string a = file("a.txt", "a");
-  using Request = kelmo::packer::PackRequest;
+  using Request = kelmo::asset_packer::PackRequest;
   const std::vector<Request> bad{
       Request{{{"a.txt", a}}, {}, {}},                       // key without "/"
       Request{{{"/a.txt", a}, {"/a.txt", a}}, {}, {}},       // key twice
@@ -118,14 +119,15 @@ TEST_F(PackerFiles, refuses_bad_requests) {
       Request{{{"/a.txt", a}}, {}, {"/b.js"}},               // hash of nothing
       Request{{{"/a.txt", (dir_ / "missing").string()}}, {}, {}},
   };
-  for (const auto& request : bad) EXPECT_FALSE(kelmo::packer::pack_assets(request).has_value());
+  for (const auto& request : bad)
+    EXPECT_FALSE(kelmo::asset_packer::pack_assets(request).has_value());
 }
 
 TEST(Packer, keys_with_any_bytes_become_valid_literals) {
-  kelmo::packer::AssetPack pack;
-  pack.streams = {kelmo::packer::brotli_store(bytes_of("x"))};
+  kelmo::asset_packer::AssetPack pack;
+  pack.streams = {kelmo::asset_packer::brotli_store(bytes_of("x"))};
   pack.keys = {{"/q\"uote\\d?1", 0}, {"/\xd8\xb3\x01", 0}};
-  const auto source = kelmo::packer::asset_table_source(pack);
+  const auto source = kelmo::asset_packer::asset_table_source(pack);
   ASSERT_TRUE(source.has_value());
   EXPECT_NE(source->find(R"("/q\042uote\134d\0771")"), std::string::npos);
   EXPECT_NE(source->find(R"("/\330\263\001")"), std::string::npos);

@@ -8,7 +8,7 @@
 
 #include "tools/asset_packer/script_hash.hpp"
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 namespace {
 
 std::expected<Bytes, std::string> read_file(const std::string& path) {
@@ -82,4 +82,4 @@ std::expected<AssetPack, std::string> pack_assets(const PackRequest& request) {
   return pack;
 }
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

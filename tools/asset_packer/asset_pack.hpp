@@ -9,7 +9,7 @@
 
 #include "tools/asset_packer/brotli_stream.hpp"
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 
 struct PackedKey {
   std::string key;
@@ -40,4 +40,4 @@ struct PackRequest {
 // its file's bytes before it goes into the program.
 std::expected<AssetPack, std::string> pack_assets(const PackRequest& request);
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

@@ -5,7 +5,7 @@
 
 #include <brotli/encode.h>
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 namespace {
 
 // Writes bits least significant first, as a Brotli stream is laid out.
@@ -84,4 +84,4 @@ Bytes brotli_store(std::span<const std::uint8_t> content) {
   return out;
 }
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

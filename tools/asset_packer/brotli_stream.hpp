@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -22,4 +22,4 @@ std::expected<Bytes, std::string> brotli_compress(std::span<const std::uint8_t> 
 // meta-block. One meta-block holds up to 16 MiB, so a font needs one.
 Bytes brotli_store(std::span<const std::uint8_t> content);
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

@@ -19,7 +19,7 @@
 
 namespace {
 
-using kelmo::packer::PackRequest;
+using kelmo::asset_packer::PackRequest;
 
 std::expected<PackRequest, std::string> parse_arguments(int argc, char** argv) {
   PackRequest request;
@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelmo-asset-packer: %s\n", request.error().c_str());
     return 2;
   }
-  auto pack = kelmo::packer::pack_assets(*request);
+  auto pack = kelmo::asset_packer::pack_assets(*request);
   if (!pack) {
     std::fprintf(stderr, "kelmo-asset-packer: %s\n", pack.error().c_str());
     return 1;
   }
-  auto source = kelmo::packer::asset_table_source(*pack);
+  auto source = kelmo::asset_packer::asset_table_source(*pack);
   if (!source) {
     std::fprintf(stderr, "kelmo-asset-packer: %s\n", source.error().c_str());
     return 1;

@@ -5,7 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 
 std::string csp_script_hash(std::span<const std::uint8_t> script) {
   std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
@@ -15,4 +15,4 @@ std::string csp_script_hash(std::span<const std::uint8_t> script) {
   return "'sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), length) + "'";
 }
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 
 // "'sha256-" + the standard base64 form of the SHA-256 digest of `script`
 // + "'": 53 characters.
 std::string csp_script_hash(std::span<const std::uint8_t> script);
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

@@ -4,7 +4,7 @@
 
 #include "tools/perfect_hash/generate.hpp"
 
-namespace kelmo::packer {
+namespace kelmo::asset_packer {
 namespace {
 
 std::string octal_escape(unsigned char byte) {
@@ -49,7 +49,7 @@ std::string byte_array(std::string_view name, const Bytes& bytes) {
 std::expected<std::string, std::string> asset_table_source(const AssetPack& pack) {
   std::vector<std::string> keys;
   for (const auto& packed : pack.keys) keys.push_back(packed.key);
-  const auto placement = phf::place_keys(keys, placement_seed);
+  const auto placement = perfect_hash::place_keys(keys, placement_seed);
   if (!placement) return std::unexpected("no perfect hash placement found for the asset keys");
 
   std::vector<const PackedKey*> rows(keys.size());
@@ -63,7 +63,7 @@ std::expected<std::string, std::string> asset_table_source(const AssetPack& pack
   for (std::size_t i = 0; i < pack.streams.size(); ++i) {
     out += byte_array("stream_" + std::to_string(i), pack.streams[i]);
   }
-  out += "\nconstexpr phf::Displacement asset_displacements[] = {\n";
+  out += "\nconstexpr perfect_hash::Displacement asset_displacements[] = {\n";
   for (const auto& d : placement->displacements) {
     out += "    {" + std::to_string(d.d1) + "u, " + std::to_string(d.d2) + "u},\n";
   }
@@ -99,4 +99,4 @@ std::expected<std::string, std::string> asset_table_source(const AssetPack& pack
   return out;
 }
 
-}  // namespace kelmo::packer
+}  // namespace kelmo::asset_packer

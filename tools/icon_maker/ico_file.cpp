@@ -1,6 +1,6 @@
 #include "tools/icon_maker/ico_file.hpp"
 
-namespace kelmo::icons {
+namespace kelmo::icon_maker {
 namespace {
 
 constexpr std::uint32_t directory_size = 6;
@@ -75,4 +75,4 @@ std::vector<std::uint8_t> ico_file(std::span<const RgbaImage> images) {
   return out;
 }
 
-}  // namespace kelmo::icons
+}  // namespace kelmo::icon_maker

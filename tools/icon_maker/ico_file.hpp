@@ -7,11 +7,11 @@
 
 #include "tools/icon_maker/png_image.hpp"
 
-namespace kelmo::icons {
+namespace kelmo::icon_maker {
 
 // One icon file holding each image as a 32-bit device-independent bitmap
 // with its transparency mask, the form every reader of icon files knows.
 // Images are at most 256 pixels wide and high.
 std::vector<std::uint8_t> ico_file(std::span<const RgbaImage> images);
 
-}  // namespace kelmo::icons
+}  // namespace kelmo::icon_maker

@@ -16,7 +16,7 @@
 
 namespace {
 
-using kelmo::icons::RgbaImage;
+using kelmo::icon_maker::RgbaImage;
 
 bool write_file(const std::string& path, const void* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   std::vector<RgbaImage> images;
   const RgbaImage* smallest = nullptr;
   for (int i = 3; i < argc; ++i) {
-    auto image = kelmo::icons::read_png(argv[i]);
+    auto image = kelmo::icon_maker::read_png(argv[i]);
     if (!image) {
       std::fprintf(stderr, "kelmo-icon-maker: %s\n", image.error().c_str());
       return 1;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::fputs("kelmo-icon-maker: no 16 x 16 image for the window icon\n", stderr);
     return 1;
   }
-  const auto ico = kelmo::icons::ico_file(images);
+  const auto ico = kelmo::icon_maker::ico_file(images);
   const std::string source = window_icon_source(*smallest);
   if (!write_file(argv[1], ico.data(), ico.size()) ||
       !write_file(argv[2], source.data(), source.size())) {

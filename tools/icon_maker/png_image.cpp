@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace kelmo::icons {
+namespace kelmo::icon_maker {
 
 std::expected<RgbaImage, std::string> read_png(const std::string& path) {
   png_image png{};
@@ -20,4 +20,4 @@ std::expected<RgbaImage, std::string> read_png(const std::string& path) {
   return image;
 }
 
-}  // namespace kelmo::icons
+}  // namespace kelmo::icon_maker

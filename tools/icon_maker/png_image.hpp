@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kelmo::icons {
+namespace kelmo::icon_maker {
 
 struct RgbaImage {
   std::uint32_t width = 0;
@@ -16,4 +16,4 @@ struct RgbaImage {
 
 std::expected<RgbaImage, std::string> read_png(const std::string& path);
 
-}  // namespace kelmo::icons
+}  // namespace kelmo::icon_maker

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <set>
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 namespace {
 
 std::uint64_t splitmix64(std::uint64_t& state) {
@@ -71,4 +71,4 @@ std::optional<Placement> place_keys(const std::vector<std::string>& keys, std::u
   return std::nullopt;
 }
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash

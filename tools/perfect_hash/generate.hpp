@@ -8,7 +8,7 @@
 
 #include "tools/perfect_hash/perfect_hash.hpp"
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 
 struct Placement {
   std::uint64_t hash_key = 0;
@@ -26,4 +26,4 @@ inline constexpr std::size_t keys_per_displacement = 5;
 // set, or when no placement was found within the search budget.
 std::optional<Placement> place_keys(const std::vector<std::string>& keys, std::uint64_t seed);
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash

@@ -2,7 +2,7 @@
 
 #include "tools/perfect_hash/siphash.hpp"
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 
 KeyHashes key_hashes(std::string_view key, std::uint64_t hash_key) {
   const Hash128 h = siphash13_128(key, 0, hash_key);
@@ -18,4 +18,4 @@ std::optional<std::size_t> perfect_hash_slot(std::string_view key, std::uint64_t
   return displaced_slot(h, displacements[h.g % displacements.size()], rows);
 }
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash

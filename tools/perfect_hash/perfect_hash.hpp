@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 
 struct Displacement {
   std::uint32_t d1 = 0;
@@ -55,4 +55,4 @@ struct Map {
   }
 };
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 namespace {
 
 struct State {
@@ -66,4 +66,4 @@ Hash128 siphash13_128(std::string_view data, std::uint64_t k0, std::uint64_t k1)
   return out;
 }
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash

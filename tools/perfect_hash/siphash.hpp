@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kelmo::phf {
+namespace kelmo::perfect_hash {
 
 struct Hash128 {
   std::uint64_t first = 0;
@@ -16,4 +16,4 @@ struct Hash128 {
 // Hashes the bytes of `data` with the 128-bit key (k0, k1).
 Hash128 siphash13_128(std::string_view data, std::uint64_t k0, std::uint64_t k1);
 
-}  // namespace kelmo::phf
+}  // namespace kelmo::perfect_hash
