@@ -9,7 +9,7 @@
 
 #include "framework/core/args.hpp"
 
-namespace kelmo::test {
+namespace fw::gtk::testing {
 namespace {
 
 using nlohmann::json;
@@ -248,4 +248,4 @@ void watch_window(fw::Window& window) {
       });
 }
 
-}  // namespace kelmo::test
+}  // namespace fw::gtk::testing

@@ -5,7 +5,7 @@
 #include "framework/core/acl.hpp"
 #include "framework/core/app.hpp"
 
-namespace kelmo::test {
+namespace fw::gtk::testing {
 
 // Grants the host commands to the same windows and pages as the program's own.
 void grant_host_commands(fw::ResolvedCapability& capability);
@@ -16,4 +16,4 @@ fw::CommandDispatcher host_dispatcher();
 // small offline page for failures that are not cancellations.
 void watch_window(fw::Window& window);
 
-}  // namespace kelmo::test
+}  // namespace fw::gtk::testing

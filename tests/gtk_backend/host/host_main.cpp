@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
   options.automation = fw::take_automation_switch(args);
   const std::string start = args.empty() ? "app://localhost/test/blank.html" : args.front();
 
-  auto assets = std::make_shared<kelmo::test::TestPages>(kelmo::test::host_test_pages(),
-                                                         std::make_shared<kelmo::AssetStore>());
+  auto assets = std::make_shared<fw::gtk::testing::TestPages>(
+      fw::gtk::testing::host_test_pages(), std::make_shared<kelmo::AssetStore>());
   fw::AppDescription description = kelmo::generated_context(assets);
-  kelmo::test::grant_host_commands(description.capability);
+  fw::gtk::testing::grant_host_commands(description.capability);
 
   fw::App app(std::move(description), fw::make_gtk_backend(options));
-  app.set_command_dispatcher(kelmo::test::host_dispatcher());
+  app.set_command_dispatcher(fw::gtk::testing::host_dispatcher());
   return app.run([&](fw::App& app) {
     fw::WindowOptions main_window;
     main_window.label = "main";
@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
       app.request_exit(1);
       return;
     }
-    kelmo::test::watch_window(**window);
+    fw::gtk::testing::watch_window(**window);
   });
 }

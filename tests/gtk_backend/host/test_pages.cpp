@@ -1,6 +1,6 @@
 #include "tests/gtk_backend/host/test_pages.hpp"
 
-namespace kelmo::test {
+namespace fw::gtk::testing {
 
 TestPages::TestPages(std::map<std::string, std::string, std::less<>> pages,
                      std::shared_ptr<const fw::AssetProvider> rest)
@@ -52,4 +52,4 @@ std::map<std::string, std::string, std::less<>> host_test_pages() {
   };
 }
 
-}  // namespace kelmo::test
+}  // namespace fw::gtk::testing

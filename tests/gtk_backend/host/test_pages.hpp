@@ -8,7 +8,7 @@
 
 #include "framework/core/asset_provider.hpp"
 
-namespace kelmo::test {
+namespace fw::gtk::testing {
 
 // Answers the pages in `pages` (key -> content) first, then `rest`.
 class TestPages final : public fw::AssetProvider {
@@ -28,4 +28,4 @@ class TestPages final : public fw::AssetProvider {
 // The pages the end-to-end tests open.
 std::map<std::string, std::string, std::less<>> host_test_pages();
 
-}  // namespace kelmo::test
+}  // namespace fw::gtk::testing
