@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include "shared-signin/src/lock.hpp"
-#include "tests/shared_signin/support/child_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using namespace shared_signin;
 using namespace std::chrono_literals;
+using kelmo::testing::ChildOptions;
+using kelmo::testing::ChildProcess;
 using kelmo::testing::TempFolder;
-using signin_test::ChildOptions;
-using signin_test::ChildProcess;
 using Clock = std::chrono::steady_clock;
 
 ChildProcess lock_child(std::vector<std::string> args) {
@@ -105,7 +105,7 @@ TEST(DeviceLock, FolderThatCannotBeCreatedIsAnIoFailure) {
 TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
   TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "6000"});
-  ASSERT_EQ(holder.read_line(5s), "held");
+  ASSERT_EQ(holder.read_line(), "held");
   age_file(dir / "device.lock", 5s);  // young: not stale
   const auto start = Clock::now();
   auto lock = acquire_device_lock(dir.path(), device_lock_wait);
@@ -120,7 +120,7 @@ TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
 TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
   TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "400"});
-  ASSERT_EQ(holder.read_line(5s), "held");
+  ASSERT_EQ(holder.read_line(), "held");
   auto lock = acquire_device_lock(dir.path(), device_lock_wait);
   EXPECT_TRUE(lock);
   EXPECT_EQ(holder.wait(), 0);
@@ -129,7 +129,7 @@ TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
 TEST(DeviceLockAcrossProcesses, LockLeftByADeadProcessIsTakenOnceStale) {
   TempFolder dir;
   auto dead = lock_child({"abandon", dir.path().string()});
-  ASSERT_EQ(dead.read_line(5s), "held");
+  ASSERT_EQ(dead.read_line(), "held");
   EXPECT_EQ(dead.wait(), 0);
   ASSERT_TRUE(std::filesystem::exists(dir / "device.lock"));
 
@@ -145,7 +145,7 @@ TEST(DeviceLockAcrossProcesses, OtherProcessSeesBusyWhileWeHoldIt) {
   auto lock = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(lock);
   auto other = lock_child({"try", dir.path().string(), "200"});
-  EXPECT_EQ(other.read_line(5s), "busy");
+  EXPECT_EQ(other.read_line(), "busy");
   EXPECT_EQ(other.wait(), 1);
 }
 

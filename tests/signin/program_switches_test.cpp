@@ -5,13 +5,15 @@
 #include "shared-signin/src/folder.hpp"
 #include "shared-signin/src/lock.hpp"
 #include "shared-signin/src/vault.hpp"
-#include "tests/shared_signin/support/child_process.hpp"
 #include "tests/shared_signin/support/keyring_session.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
-using namespace signin_test;
+using kelmo::testing::ChildOptions;
+using kelmo::testing::run_to_end;
+using kelmo::testing::RunResult;
 
 class ProgramSwitches : public ::testing::Test {
  protected:

@@ -1,41 +1,90 @@
-// Real child processes for the tests, ended and reaped when the test lets go
-// of them. A test acts only on processes it started itself.
+// Real child processes for the tests: started with the test's own
+// environment plus overrides, optionally fed on standard input and read on
+// standard output and standard error, and always ended and reaped when the
+// test lets go of them. A test acts only on processes it started itself.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelmo::testing {
 
+// How long a wait for something a test has set going may take at most: long
+// enough for a loaded machine, and a wait ends as soon as its event is seen.
+inline constexpr std::chrono::seconds generous_limit{60};
+
+struct ChildOptions {
+  std::map<std::string, std::string> environment;  // added to (or replacing in) the test's own
+  std::optional<std::string> stdin_text;           // written, then standard input is closed
+  // Streams not captured go to /dev/null, so that no child holds the test's
+  // own output open.
+  bool capture_stdout = false;
+  bool capture_stderr = false;
+};
+
 class ChildProcess {
  public:
-  // Starts `argv[0]` (looked up on PATH) with the rest as arguments.
-  explicit ChildProcess(const std::vector<std::string>& argv);
-  ~ChildProcess();
+  // Starts `argv[0]` (looked up on PATH) with the rest as arguments; throws
+  // when it cannot be started.
+  explicit ChildProcess(std::vector<std::string> argv, ChildOptions options = {});
+  ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
+  ChildProcess& operator=(ChildProcess&&) = delete;
+  ~ChildProcess();
 
   std::uint32_t pid() const { return static_cast<std::uint32_t>(pid_); }
-  // Waits (a few seconds at most) until the child runs `executable`.
+  // Waits until the child runs `executable`.
   bool wait_for_exec(const std::string& executable) const;
   // Whether the child has ended; reaps it when it has.
   bool ended();
+  // One line of standard output without its line end, or nothing at its end
+  // or when the time is up.
+  std::optional<std::string> read_line(std::chrono::milliseconds limit = generous_limit);
+  // Waits for the end and answers the exit code (128 + signal when killed).
+  int wait();
+  // What the child wrote after the lines already read; call after wait().
+  std::string rest_of_stdout();
+  std::string all_of_stderr();
+  // Asks the child to end (SIGTERM), kills it when it does not within the
+  // generous limit, and reaps it.
+  void terminate();
 
  private:
+  void drain_pipes();
+  void note_status(int status);
+
   pid_t pid_ = -1;
-  bool reaped_ = false;
+  int stdout_fd_ = -1;
+  int stderr_fd_ = -1;
+  std::string stdout_buffer_;
+  std::string stderr_text_;
+  std::optional<int> exit_code_;
 };
+
+// Runs to the end and answers the exit code, standard output and standard error.
+struct RunResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+RunResult run_to_end(std::vector<std::string> argv, ChildOptions options = {});
 
 // An id no process ever has: above the largest the system hands out
 // (2^22). Unlike the id of a process that ended, it cannot be handed to
 // another process meanwhile.
 inline constexpr std::uint32_t no_such_process = 4194305;
 
-// Polls `done` for a few seconds; answers its last value.
-bool eventually(const std::function<bool()>& done);
+// Asks `done` until it answers true or `limit` has passed; answers its last
+// answer.
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds limit = generous_limit);
 
 }  // namespace kelmo::testing

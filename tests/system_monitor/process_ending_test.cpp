@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/plain_file.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -35,34 +35,23 @@ std::uint32_t number_in(const fs::path& file) {
   return lines.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(lines[0]));
 }
 
-// A stand-in taskkill.exe first on PATH: it checks its arguments, notes the
-// id it was given and ends that process.
+// A stand-in taskkill.exe first on PATH: it records its call, checks its
+// arguments and ends the process it was given.
 class EndingProcesses : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("sysmon-kill-" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "bin");
-    log_ = folder_ / "taskkill.log";
-    const fs::path stand_in = folder_ / "bin" / "taskkill.exe";
-    std::ofstream(stand_in) << "#!/bin/sh\n"
-                               "[ \"$#\" = 3 ] && [ \"$1\" = /PID ] && [ \"$3\" = /F ] || exit 2\n"
-                               "echo \"$2\" >> \"$TASKKILL_LOG\"\n"
-                               "kill -9 \"$2\"\n";
-    ASSERT_TRUE(platform::make_executable(stand_in).has_value());
-    old_path_ = std::getenv("PATH");
-    ::setenv("PATH", ((folder_ / "bin").string() + ":" + old_path_).c_str(), 1);
-    ::setenv("TASKKILL_LOG", log_.c_str(), 1);
+    programs_.add("taskkill.exe",
+                  "[ \"$#\" = 3 ] && [ \"$1\" = /PID ] && [ \"$3\" = /F ] || exit 2\n"
+                  "kill -9 \"$2\"");
   }
-  void TearDown() override {
-    ::setenv("PATH", old_path_.c_str(), 1);
-    ::unsetenv("TASKKILL_LOG");
-    fs::remove_all(folder_);
+  void without_taskkill() { fs::remove(programs_.folder() / "taskkill.exe"); }
+  std::vector<testing::Call> taskkill_calls() const { return programs_.calls("taskkill.exe"); }
+  static testing::Call taskkill_call(std::uint32_t pid) {
+    return {"/PID", std::to_string(pid), "/F"};
   }
-  void without_taskkill() { fs::remove(folder_ / "bin" / "taskkill.exe"); }
 
-  fs::path folder_;
-  fs::path log_;
-  std::string old_path_;
+  testing::TempFolder folder_;
+  testing::StandInPrograms programs_;
   SamplerState state_{build_sampler_record()};
 };
 
@@ -91,7 +80,7 @@ struct ShellAndParent {
 };
 
 TEST_F(EndingProcesses, the_lowest_ids_the_shell_and_its_parent_cannot_be_ended) {
-  ShellAndParent own(folder_);
+  ShellAndParent own(folder_.path());
   ASSERT_NE(own.shell, 0u);
   // The lowest ids are the system's own; they are refused before anything
   // is looked at.
@@ -100,7 +89,7 @@ TEST_F(EndingProcesses, the_lowest_ids_the_shell_and_its_parent_cannot_be_ended)
     ASSERT_FALSE(answer.has_value()) << pid;
     EXPECT_EQ(answer.error(), "this process cannot be ended") << pid;
   }
-  EXPECT_FALSE(fs::exists(log_));
+  EXPECT_TRUE(taskkill_calls().empty());
   EXPECT_FALSE(own.parent.ended());
 }
 
@@ -108,7 +97,7 @@ TEST_F(EndingProcesses, a_missing_process_is_asked_for_but_taskkill_never_runs) 
   auto answer = end_processes(state_, testing::no_such_process, true, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
-  EXPECT_FALSE(fs::exists(log_));
+  EXPECT_TRUE(taskkill_calls().empty());
 }
 
 TEST_F(EndingProcesses, one_process_is_ended_by_one_taskkill_run) {
@@ -116,7 +105,7 @@ TEST_F(EndingProcesses, one_process_is_ended_by_one_taskkill_run) {
   auto answer = end_processes(state_, child.pid(), false, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 1}}));
-  EXPECT_EQ(lines_of(log_), std::vector<std::string>{std::to_string(child.pid())});
+  EXPECT_EQ(taskkill_calls(), std::vector<testing::Call>{taskkill_call(child.pid())});
   EXPECT_TRUE(testing::eventually([&] { return child.ended(); }));
 }
 
@@ -139,10 +128,10 @@ TEST_F(EndingProcesses, a_tree_is_ended_from_the_deepest_descendant_to_the_reque
   auto answer = end_processes(state_, parent.pid(), true, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 4}, {"ended", 4}}));
-  const auto order = lines_of(log_);
+  const auto order = taskkill_calls();
   ASSERT_EQ(order.size(), 4u);
-  EXPECT_EQ(order.front(), std::to_string(grandchild));
-  EXPECT_EQ(order.back(), std::to_string(parent.pid()));
+  EXPECT_EQ(order.front(), taskkill_call(grandchild));
+  EXPECT_EQ(order.back(), taskkill_call(parent.pid()));
   EXPECT_TRUE(testing::eventually([&] { return parent.ended(); }));
 }
 
@@ -158,7 +147,7 @@ TEST_F(EndingProcesses, without_taskkill_nothing_is_ended_and_nothing_fails) {
 TEST_F(EndingProcesses, the_shell_and_what_descends_through_it_are_never_targets) {
   // The shell descends from the requested process; the shell's own child
   // must not be found through it.
-  ShellAndParent own(folder_);
+  ShellAndParent own(folder_.path());
   ASSERT_NE(own.grandchild, 0u);
   ProcessTable table;
   table.refresh(ProcessTable::Depth::incremental);
@@ -232,7 +221,7 @@ TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
 }
 
 TEST_F(EndingProcesses, the_shells_parent_passes_the_priority_refusal_test) {
-  ShellAndParent own(folder_);
+  ShellAndParent own(folder_.path());
   ASSERT_NE(own.shell, 0u);
   EXPECT_TRUE(change_priority(own.parent.pid(), "below", own.shell).has_value());
   errno = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/child_process.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -141,22 +142,17 @@ TEST(ProcessListOfThisMachine, names_owners_and_arguments_of_processes_the_sampl
 }
 
 TEST(ProcessListOfThisMachine, a_program_with_a_long_file_name_is_shown_by_it) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("sysmon-names-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const testing::TempFolder folder;
   const fs::path program = folder / "kelmo_long_program_name";
-  fs::copy_file(fs::canonical("/bin/sleep"), program, fs::copy_options::overwrite_existing);
-  {
-    testing::ChildProcess child({program.string(), "33"});
-    ASSERT_TRUE(child.wait_for_exec(program.string()));
-    SamplerState state(build_sampler_record());
-    auto list = process_list(state, static_cast<std::uint32_t>(::getpid()));
-    ASSERT_TRUE(list.has_value());
-    const json* row = row_of(*list, child.pid());
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ((*row)["name"], "kelmo_long_program_name");
-  }
-  fs::remove_all(folder);
+  fs::copy_file(fs::canonical("/bin/sleep"), program);
+  testing::ChildProcess child({program.string(), "33"});
+  ASSERT_TRUE(child.wait_for_exec(program.string()));
+  SamplerState state(build_sampler_record());
+  auto list = process_list(state, static_cast<std::uint32_t>(::getpid()));
+  ASSERT_TRUE(list.has_value());
+  const json* row = row_of(*list, child.pid());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((*row)["name"], "kelmo_long_program_name");
 }
 
 TEST(ProcessListOfThisMachine, a_process_that_ended_leaves_the_list) {

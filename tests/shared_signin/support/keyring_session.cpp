@@ -1,7 +1,6 @@
 #include "tests/shared_signin/support/keyring_session.hpp"
 
 #include <cstdlib>
-#include <thread>
 
 #include "platform/secret_store.hpp"
 
@@ -32,39 +31,33 @@ std::string bus_config(const std::filesystem::path& socket) {
 KeyringSession::KeyringSession() {
   const auto config = home_ / "bus.conf";
   kelmo::testing::write_file(config, bus_config(home_ / "bus.socket"));
-  ChildOptions bus_options;
+  kelmo::testing::ChildOptions bus_options;
   bus_options.capture_stdout = true;
-  bus_ = std::make_unique<ChildProcess>(
+  bus_ = std::make_unique<kelmo::testing::ChildProcess>(
       std::vector<std::string>{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
                                "--print-address=1"},
       bus_options);
-  const auto address = bus_->read_line(std::chrono::seconds(5));
+  const auto address = bus_->read_line();
   if (!address || address->empty()) return;
   bus_address_ = *address;
   ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_address_.c_str(), 1);
 
   std::filesystem::create_directories(home_ / "run");
   std::filesystem::permissions(home_ / "run", std::filesystem::perms::owner_all);
-  ChildOptions keyring_options;
+  kelmo::testing::ChildOptions keyring_options;
   keyring_options.environment = child_environment();
   keyring_options.environment["HOME"] = home_.path().string();
   keyring_options.environment["XDG_DATA_HOME"] = (home_ / "data").string();
   keyring_options.environment["XDG_RUNTIME_DIR"] = (home_ / "run").string();
   keyring_options.stdin_text = "kelmo-test-password";
-  keyring_ = std::make_unique<ChildProcess>(
+  keyring_ = std::make_unique<kelmo::testing::ChildProcess>(
       std::vector<std::string>{"gnome-keyring-daemon", "--foreground", "--unlock",
                                "--components=secrets"},
       keyring_options);
 
   // Ready once the service answers a lookup.
   const platform::SecretKey probe{"kelmo.test.probe", "probe"};
-  for (int attempt = 0; attempt < 300; ++attempt) {
-    if (platform::secret_lookup(probe)) {
-      ready_ = true;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ready_ = kelmo::testing::eventually([&] { return platform::secret_lookup(probe).has_value(); });
 }
 
 KeyringSession::~KeyringSession() {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/shared_signin/support/child_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace signin_test {
@@ -27,8 +27,8 @@ class KeyringSession {
 
  private:
   kelmo::testing::TempFolder home_;
-  std::unique_ptr<ChildProcess> bus_;
-  std::unique_ptr<ChildProcess> keyring_;
+  std::unique_ptr<kelmo::testing::ChildProcess> bus_;
+  std::unique_ptr<kelmo::testing::ChildProcess> keyring_;
   std::string bus_address_;
   bool ready_ = false;
 };

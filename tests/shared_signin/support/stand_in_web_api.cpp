@@ -26,15 +26,15 @@ StandInWebApi::StandInWebApi() {
         "subjectAltName=IP:127.0.0.1,DNS:localhost"}});
   if (!made || *made != 0) return;
   write_routes();
-  ChildOptions options;
+  kelmo::testing::ChildOptions options;
   options.capture_stdout = true;
-  server_ = std::make_unique<ChildProcess>(
+  server_ = std::make_unique<kelmo::testing::ChildProcess>(
       std::vector<std::string>{
           "python3", std::string(KELMO_SIGNIN_TEST_SUPPORT_DIR) + "/stand_in_web_api.py", "--cert",
           cert, "--key", key, "--routes", (dir_ / "routes.json").string(), "--log",
           (dir_ / "requests.log").string()},
       options);
-  const auto port = server_->read_line(std::chrono::seconds(10));
+  const auto port = server_->read_line();
   if (!port || port->empty()) return;
   origin_ = "https://127.0.0.1:" + *port;
   ca_file_ = cert;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shared-signin/src/net.hpp"
-#include "tests/shared_signin/support/child_process.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace signin_test {
@@ -52,7 +52,7 @@ class StandInWebApi {
  private:
   kelmo::testing::TempFolder dir_;
   nlohmann::json routes_ = nlohmann::json::object();
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<kelmo::testing::ChildProcess> server_;
   std::string origin_;
   std::string ca_file_;
   void write_routes() const;
