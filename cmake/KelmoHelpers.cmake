@@ -10,10 +10,12 @@ function(kelmo_add_child_folders)
   endforeach()
 endfunction()
 
-# kelmo_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...])
-# One GoogleTest binary whose tests CTest discovers one by one.
+# kelmo_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...]
+#                 [APP_DEPENDENT])
+# One GoogleTest binary whose tests CTest discovers one by one. APP_DEPENDENT:
+# its answers depend on the app the build is (kelmo_app_test).
 function(kelmo_add_gtest name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(arg "APP_DEPENDENT" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The variables go through `env` as the test's launcher: CTest's
@@ -21,7 +23,23 @@ function(kelmo_add_gtest name)
   if(arg_ENV)
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${arg_ENV})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(arg_APP_DEPENDENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS app)
+    add_dependencies(kelmo_app_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# kelmo_app_test(test... [TARGETS target...]) marks tests whose answers
+# depend on the app the build is: they carry the label "app", and the
+# target kelmo_app_tests builds what they run (the program, and TARGETS).
+# The builds of the apps other than the File Manager build and run only
+# these (scripts/test-apps.sh).
+function(kelmo_app_test)
+  cmake_parse_arguments(arg "" "" "TARGETS" ${ARGN})
+  set_property(TEST ${arg_UNPARSED_ARGUMENTS} APPEND PROPERTY LABELS app)
+  add_dependencies(kelmo_app_tests kelmo-file-manager ${arg_TARGETS})
 endfunction()
 
 # Marks every test of the current folder as one that drives a real WebKit
