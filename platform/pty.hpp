@@ -49,59 +49,93 @@ class PtyHandle {
   Native native_;
 };
 
+// Wakes the reads and writes of one terminal that other threads are, or will
+// be, blocked in, for good: once given, a read answers that the output has
+// ended and a write fails. Copies share the one signal. It lets a thread
+// that owns a handle end its own work and release the handle itself, rather
+// than have the handle closed under it.
+class PtyStop {
+ public:
+  // A new signal, not yet given; fails with the system's error text.
+  static std::expected<PtyStop, std::string> make();
+
+  void give() const;
+  PtyHandle::Native native() const { return wake_->native(); }
+
+ private:
+  explicit PtyStop(std::shared_ptr<PtyHandle> wake) : wake_(std::move(wake)) {}
+  std::shared_ptr<PtyHandle> wake_;
+};
+
 // A blocking stream of the terminal's output; owns its own handle on it.
 class PtyReader {
  public:
-  explicit PtyReader(PtyHandle handle) : handle_(std::move(handle)) {}
+  PtyReader(PtyHandle handle, PtyStop stop) : handle_(std::move(handle)), stop_(std::move(stop)) {}
 
-  // Up to buffer.size() bytes; 0 once the output has ended.
+  // Up to buffer.size() bytes; 0 once the output has ended or the stop is
+  // given.
   std::expected<std::size_t, std::string> read(std::span<char> buffer);
 
  private:
   PtyHandle handle_;
+  PtyStop stop_;
 };
 
 // The terminal's input: bytes written reach the program as typed input.
 class PtyWriter {
  public:
-  explicit PtyWriter(PtyHandle handle) : handle_(std::move(handle)) {}
+  PtyWriter(PtyHandle handle, PtyStop stop) : handle_(std::move(handle)), stop_(std::move(stop)) {}
 
+  // Waits while the program does not read its input; fails once the stop
+  // is given, with the bytes written so far staying written.
   std::expected<void, std::string> write_all(std::string_view bytes);
   std::expected<void, std::string> flush();
 
  private:
   PtyHandle handle_;
+  PtyStop stop_;
 };
 
-// The program started in the terminal. It is reaped in the background once
-// it ends, so it never lingers; releasing the handle does not end it.
+// The program started in the terminal, the leader of the terminal's own
+// session: whatever it starts there, background jobs in process groups of
+// their own included, belongs to that session. Once the program ends it
+// stays unreaped until its handle is released or its session ended, so
+// that its id, which names the session, goes to no other process meanwhile.
 class PtyChild {
  public:
   struct Process;
   explicit PtyChild(std::shared_ptr<Process> process) : process_(std::move(process)) {}
+  PtyChild(PtyChild&&) noexcept = default;
+  PtyChild& operator=(PtyChild&& other) noexcept;
+  ~PtyChild();
 
-  // Ends the program the way closing its terminal window does: a hang-up,
-  // then, when it is still running a moment later, a kill.
-  std::expected<void, std::string> kill();
+  // Ends every process of the terminal's session, the way closing a
+  // terminal window does: a hang-up now, and a moment later a hard kill for
+  // whatever remains. Returns at once; the handle is released.
+  void end_session();
 
  private:
+  void release();
   std::shared_ptr<Process> process_;
 };
 
 // The controlling side of a terminal. Releasing it closes its handle; the
-// terminal itself ends once every reader and writer is released too.
+// terminal itself closes once every reader and writer is released too.
 class PtyMaster {
  public:
-  explicit PtyMaster(PtyHandle handle) : handle_(std::move(handle)) {}
+  PtyMaster(PtyHandle handle, PtyStop stop) : handle_(std::move(handle)), stop_(std::move(stop)) {}
 
   std::expected<void, std::string> resize(PtySize size);
   // A second handle on the output.
   std::expected<PtyReader, std::string> reader() const;
   // The input; there is one writer per terminal.
   std::expected<PtyWriter, std::string> take_writer();
+  // The signal that ends the reads and writes of this terminal.
+  const PtyStop& stop() const { return stop_; }
 
  private:
   PtyHandle handle_;
+  PtyStop stop_;
   bool writer_taken_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -12,23 +14,30 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/os_error.hpp"
+#include "platform/posix/session_signals.hpp"
 
 extern char** environ;
 
 namespace platform {
 
 // The started program, shared by its handle and the thread that reaps it.
-// The lock keeps the process id from being reaped (and so reused by the
-// system) while a kill is on its way.
+// The thread reaps it only once it has ended and been released, so that
+// while its handle or the end of its session needs the id, the id (and with
+// it the session's) is the program's, zombie or not.
 struct PtyChild::Process {
   pid_t pid = 0;
   std::mutex mutex;
-  bool reaped = false;
+  std::condition_variable released_changed;
+  bool released = false;
 };
 
 namespace {
@@ -106,24 +115,43 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   _exit(127);
 }
 
-// Waits for the child to end without reaping it, then reaps it under the
-// lock, so that a kill never reaches a process id the system gave away.
-void reap_when_ended(std::shared_ptr<PtyChild::Process> process) {
+// Waits for the child to end without reaping it, then for its release, and
+// only then reaps it.
+void reap_when_released(const std::shared_ptr<PtyChild::Process>& process) {
   siginfo_t info{};
   while (waitid(P_PID, static_cast<id_t>(process->pid), &info, WEXITED | WNOWAIT) != 0 &&
          errno == EINTR) {
   }
-  std::lock_guard lock(process->mutex);
+  std::unique_lock lock(process->mutex);
+  process->released_changed.wait(lock, [&] { return process->released; });
   int status = 0;
   while (waitpid(process->pid, &status, 0) < 0 && errno == EINTR) {
   }
-  process->reaped = true;
 }
 
-bool has_ended(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
+// How long a hang-up has before what remains of the session is killed.
+constexpr std::chrono::milliseconds hang_up_grace{200};
+
+template <class Body>
+void start_thread(Body body) {
+  try {
+    std::thread(std::move(body)).detach();
+  } catch (const std::system_error& error) {
+    // A thread that cannot be made is a broken invariant of the process.
+    std::fprintf(stderr, "fatal: cannot start a thread: %s\n", error.what());
+    std::abort();
+  }
+}
+
+// Waits until `fd` is ready for `events` or the stop is given; answers
+// false for the stop.
+std::expected<bool, std::string> wait_ready(int fd, short events, const PtyStop& stop) {
+  pollfd fds[2] = {{fd, events, 0}, {static_cast<int>(stop.native()), POLLIN, 0}};
+  for (;;) {
+    if (poll(fds, 2, -1) >= 0) break;
+    if (errno != EINTR) return os_failure(errno);
+  }
+  return fds[1].revents == 0;
 }
 
 bool set_size(int fd, PtySize size) {
@@ -134,8 +162,10 @@ bool set_size(int fd, PtySize size) {
 }
 
 // The controlling and the program's side of a new terminal of `size`.
+// The controlling side does not block: its reader and writer wait in poll,
+// where the terminal's stop can wake them.
 std::expected<std::pair<PtyHandle, PtyHandle>, std::string> open_terminal(PtySize size) {
-  PtyHandle master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  PtyHandle master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (master.native() < 0) return os_failure(errno);
   const int fd = fd_of(master);
   char name[128];
@@ -161,22 +191,41 @@ PtyHandle::~PtyHandle() {
   if (native_ != none) close(fd_of(*this));
 }
 
+std::expected<PtyStop, std::string> PtyStop::make() {
+  auto wake = std::make_shared<PtyHandle>(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (wake->native() < 0) return os_failure(errno);
+  return PtyStop(std::move(wake));
+}
+
+// The counter is never read back: once written, it stays readable for good.
+void PtyStop::give() const {
+  const std::uint64_t one = 1;
+  ssize_t ignored = ::write(static_cast<int>(native()), &one, sizeof one);
+  (void)ignored;
+}
+
 std::expected<std::size_t, std::string> PtyReader::read(std::span<char> buffer) {
   for (;;) {
+    auto ready = wait_ready(fd_of(handle_), POLLIN, stop_);
+    if (!ready) return std::unexpected(ready.error());
+    if (!*ready) return 0;
     const ssize_t got = ::read(fd_of(handle_), buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);
     // Once the program and everything it started have closed the terminal,
     // Linux answers EIO rather than the end of the stream.
     if (errno == EIO) return 0;
-    if (errno != EINTR) return os_failure(errno);
+    if (errno != EINTR && errno != EAGAIN) return os_failure(errno);
   }
 }
 
 std::expected<void, std::string> PtyWriter::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
+    auto ready = wait_ready(fd_of(handle_), POLLOUT, stop_);
+    if (!ready) return std::unexpected(ready.error());
+    if (!*ready) return std::unexpected(std::string("the terminal was closed"));
     const ssize_t put = ::write(fd_of(handle_), bytes.data(), bytes.size());
     if (put < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN) continue;
       return os_failure(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
@@ -187,16 +236,39 @@ std::expected<void, std::string> PtyWriter::write_all(std::string_view bytes) {
 // Writes go straight to the terminal: there is no buffer to flush.
 std::expected<void, std::string> PtyWriter::flush() { return {}; }
 
-std::expected<void, std::string> PtyChild::kill() {
-  std::lock_guard lock(process_->mutex);
-  if (process_->reaped) return os_failure(ESRCH);
-  if (::kill(process_->pid, SIGHUP) != 0) return os_failure(errno);
-  for (int wait = 0; wait < 10; ++wait) {
-    if (has_ended(process_->pid)) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+PtyChild& PtyChild::operator=(PtyChild&& other) noexcept {
+  if (this != &other) {
+    release();
+    process_ = std::move(other.process_);
   }
-  if (::kill(process_->pid, SIGKILL) != 0) return os_failure(errno);
-  return {};
+  return *this;
+}
+
+PtyChild::~PtyChild() { release(); }
+
+void PtyChild::release() {
+  if (!process_) return;
+  {
+    std::lock_guard lock(process_->mutex);
+    process_->released = true;
+  }
+  process_->released_changed.notify_all();
+  process_.reset();
+}
+
+// The program's id is the session's, and stays the program's until the
+// release at the end (see Process), so the signals reach no other session.
+void PtyChild::end_session() {
+  if (!process_) return;
+  const pid_t session = process_->pid;
+  // A stopped job acts on its hang-up only once it runs again.
+  posix::signal_session(session, SIGHUP);
+  posix::signal_session(session, SIGCONT);
+  start_thread([child = PtyChild(std::move(process_)), session]() mutable {
+    std::this_thread::sleep_for(hang_up_grace);
+    posix::signal_session(session, SIGKILL);
+    child.release();
+  });
 }
 
 std::expected<void, std::string> PtyMaster::resize(PtySize size) {
@@ -207,7 +279,7 @@ std::expected<void, std::string> PtyMaster::resize(PtySize size) {
 std::expected<PtyReader, std::string> PtyMaster::reader() const {
   const int copy = fcntl(fd_of(handle_), F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return os_failure(errno);
-  return PtyReader(PtyHandle(copy));
+  return PtyReader(PtyHandle(copy), stop_);
 }
 
 std::expected<PtyWriter, std::string> PtyMaster::take_writer() {
@@ -215,7 +287,7 @@ std::expected<PtyWriter, std::string> PtyMaster::take_writer() {
   const int copy = fcntl(fd_of(handle_), F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return os_failure(errno);
   writer_taken_ = true;
-  return PtyWriter(PtyHandle(copy));
+  return PtyWriter(PtyHandle(copy), stop_);
 }
 
 // forkpty's own steps, taken one by one: both ends of the terminal are
@@ -231,6 +303,8 @@ std::expected<PtySpawn, std::string> spawn_in_pty(const PtyCommand& command, Pty
   std::vector<std::string> environment = environment_of(command);
   std::vector<char*> envp = pointers_to(environment);
 
+  auto stop = PtyStop::make();
+  if (!stop) return std::unexpected(stop.error());
   auto terminal = open_terminal(size);
   if (!terminal) return std::unexpected(terminal.error());
   auto& [master_handle, slave_handle] = *terminal;
@@ -256,9 +330,10 @@ std::expected<PtySpawn, std::string> spawn_in_pty(const PtyCommand& command, Pty
   }
   auto process = std::make_shared<PtyChild::Process>();
   process->pid = pid;
-  std::thread(reap_when_ended, process).detach();
+  start_thread([process] { reap_when_released(process); });
+  PtyChild child(process);
   if (got > 0) return os_failure(child_error);
-  return PtySpawn{PtyMaster(std::move(master_handle)), PtyChild(process)};
+  return PtySpawn{PtyMaster(std::move(master_handle), std::move(*stop)), std::move(child)};
 }
 
 }  // namespace platform

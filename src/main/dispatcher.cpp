@@ -94,7 +94,7 @@ constexpr Command commands[] = {
     {"fm_mkdir", file_change<fm::fm_mkdir>},
     {"tts_speak", now<tts_speak>},
     {"pty_spawn", now<pty::pty_spawn>},
-    {"pty_write", now<pty::pty_write>},
+    {"pty_write", wrapper_task<pty::pty_write>},
     {"fm_rename", file_change<fm::fm_rename>},
     {"fm_search", file_read<fm::fm_search>},
     {"sysmon_run", now<sysmon::sysmon_run>},

@@ -11,8 +11,20 @@
 
 namespace kelmo::terminal {
 
-void pty_reader_thread(std::shared_ptr<SessionEvents> events, std::uint32_t id,
-                       platform::PtyReader reader) {
+bool OutputGate::send(SessionEvents& events, std::string_view event,
+                      const fw::EventPayload& payload) {
+  std::lock_guard lock(mutex_);
+  if (open_) events.emit(event, payload);
+  return open_;
+}
+
+void OutputGate::close() {
+  std::lock_guard lock(mutex_);
+  open_ = false;
+}
+
+void pty_reader_thread(std::shared_ptr<SessionEvents> events, std::shared_ptr<OutputGate> gate,
+                       std::uint32_t id, platform::PtyReader reader) {
   std::vector<char> buffer(pty_read_bytes, 0);
   // Between reads: only the bytes of a character the last read cut off.
   std::string pending;
@@ -23,17 +35,18 @@ void pty_reader_thread(std::shared_ptr<SessionEvents> events, std::uint32_t id,
     fw::EventPayload payload;
     payload["data"] = take_output_text(pending);
     payload["id"] = id;
-    events->emit(pty_data_event, payload);
+    if (!gate->send(*events, pty_data_event, payload)) break;
   }
   fw::EventPayload payload;
   payload["id"] = id;
   events->emit(pty_exit_event, payload);
 }
 
-void start_reader_thread(std::shared_ptr<SessionEvents> events, std::uint32_t id,
-                         platform::PtyReader reader) {
+void start_reader_thread(std::shared_ptr<SessionEvents> events, std::shared_ptr<OutputGate> gate,
+                         std::uint32_t id, platform::PtyReader reader) {
   try {
-    std::thread(pty_reader_thread, std::move(events), id, std::move(reader)).detach();
+    std::thread(pty_reader_thread, std::move(events), std::move(gate), id, std::move(reader))
+        .detach();
   } catch (const std::system_error& error) {
     // A thread that cannot be made is a broken invariant of the process.
     std::fprintf(stderr, "[kelmo-terminal] cannot start a reader thread: %s\n", error.what());

@@ -31,11 +31,24 @@ fw::CommandResult pty_spawn(const fw::Invoke& invoke) {
   return spawn_terminal(*state, SpawnRequest{std::move(shell), std::move(cwd), cols, rows});
 }
 
-fw::CommandResult pty_write(const fw::Invoke& invoke) {
+namespace {
+
+fw::Result<void> queue_write(const fw::Invoke& invoke) {
   FW_TRY(id, fw::arg<std::uint32_t>(invoke, "id"));
   FW_TRY(data, fw::arg<std::string>(invoke, "data"));
   FW_TRY(state, gate_then_state(invoke));
-  return write_terminal(*state, id, data);
+  write_terminal(*state, id, std::move(data),
+                 [resolver = invoke.resolver](fw::CommandResult written) mutable {
+                   resolver.answer(std::move(written));
+                 });
+  return {};
+}
+
+}  // namespace
+
+void pty_write(fw::Invoke&& invoke) {
+  auto queued = queue_write(invoke);
+  if (!queued) invoke.resolver.answer(fw::fail(std::move(queued).error()));
 }
 
 fw::CommandResult pty_resize(const fw::Invoke& invoke) {

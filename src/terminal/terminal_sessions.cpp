@@ -24,24 +24,28 @@ fw::CommandResult spawn_terminal(TerminalState& state, const SpawnRequest& reque
   FW_TRY(reader, started.master.reader());
   FW_TRY(writer, started.master.take_writer());
 
+  auto output = std::make_shared<OutputGate>();
+  auto input = std::make_unique<SessionWriter>(std::move(writer), started.master.stop());
+
   std::uint32_t id = 0;
   {
     std::lock_guard lock(state.mutex);
     id = ++state.next_id;  // wraps from 4294967295 to 0
-    state.sessions.insert_or_assign(
-        id,
-        TerminalSession{std::move(started.master), std::move(writer), std::move(started.child)});
+    state.sessions.insert_or_assign(id, TerminalSession{std::move(started.master), std::move(input),
+                                                        std::move(started.child), output});
   }
-  start_reader_thread(state.events, id, std::move(reader));
+  start_reader_thread(state.events, std::move(output), id, std::move(reader));
   return nlohmann::json{{"id", id}, {"shell", command.program}};
 }
 
-fw::CommandResult write_terminal(TerminalState& state, std::uint32_t id, std::string_view data) {
-  std::lock_guard lock(state.mutex);
-  FW_TRY(session, find_session(state, id));
-  FW_TRY_VOID(session->writer.write_all(data));
-  FW_TRY_VOID(session->writer.flush());
-  return nullptr;
+void write_terminal(TerminalState& state, std::uint32_t id, std::string data,
+                    SessionWriter::Done done) {
+  {
+    std::lock_guard lock(state.mutex);
+    auto session = find_session(state, id);
+    if (session) return (*session)->writer->write(std::move(data), std::move(done));
+  }
+  done(fw::fail(std::string(no_such_terminal_text)));
 }
 
 fw::CommandResult resize_terminal(TerminalState& state, std::uint32_t id, std::uint16_t cols,
@@ -53,12 +57,18 @@ fw::CommandResult resize_terminal(TerminalState& state, std::uint32_t id, std::u
 }
 
 fw::CommandResult kill_terminal(TerminalState& state, std::uint32_t id) {
-  std::lock_guard lock(state.mutex);
-  auto node = state.sessions.extract(id);
-  if (!node.empty()) {
-    // Whether the shell was still there to end is of no interest here.
-    (void)node.mapped().child.kill();
+  decltype(state.sessions)::node_type node;
+  {
+    std::lock_guard lock(state.mutex);
+    node = state.sessions.extract(id);
   }
+  if (node.empty()) return nullptr;
+  TerminalSession& session = node.mapped();
+  session.output->close();
+  // The writer's end gives the terminal's stop, which also wakes the reader:
+  // it sends "pty-exit" and releases its own handle on the terminal.
+  session.writer.reset();
+  session.child.end_session();
   return nullptr;
 }
 

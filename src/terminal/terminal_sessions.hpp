@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/core/result.hpp"
+#include "src/terminal/session_writer.hpp"
 #include "src/terminal/terminal_state.hpp"
 
 namespace kelmo::terminal {
@@ -26,15 +27,20 @@ struct SpawnRequest {
 // before the lock is taken, and a failure uses up no id.
 fw::CommandResult spawn_terminal(TerminalState& state, const SpawnRequest& request);
 
-// Sends `data` unchanged to the session's input; answers null.
-fw::CommandResult write_terminal(TerminalState& state, std::uint32_t id, std::string_view data);
+// Queues `data`, unchanged, for the session's input, after the writes
+// queued before; `done` gets null once it is written, or the error (from
+// the session's writer thread, or at once for an unknown id).
+void write_terminal(TerminalState& state, std::uint32_t id, std::string data,
+                    SessionWriter::Done done);
 
 // Resizes the session's terminal, raised to the smallest usable size.
 fw::CommandResult resize_terminal(TerminalState& state, std::uint32_t id, std::uint16_t cols,
                                   std::uint16_t rows);
 
-// Removes the session and ends its shell; an unknown id is no failure. The
-// reader thread ends by itself once the output does.
+// Removes the session and ends it: no further output goes to the pages but
+// the reader's "pty-exit", which follows at once; writes not yet done fail;
+// the terminal closes, and every process of its session is hung up, then
+// killed a moment later if it remains. An unknown id is no failure.
 fw::CommandResult kill_terminal(TerminalState& state, std::uint32_t id);
 
 }  // namespace kelmo::terminal

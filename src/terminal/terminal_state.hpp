@@ -10,16 +10,19 @@
 
 #include "framework/core/app.hpp"
 #include "platform/pty.hpp"
+#include "src/terminal/output_pump.hpp"
 #include "src/terminal/session_events.hpp"
+#include "src/terminal/session_writer.hpp"
 
 namespace kelmo::terminal {
 
 // One running terminal. Its output reader is not here: the session's reader
-// thread owns it.
+// thread owns it, with its own handle on the terminal.
 struct TerminalSession {
-  platform::PtyMaster master;  // the controlling side, to resize it
-  platform::PtyWriter writer;  // the shell's input
-  platform::PtyChild child;    // the shell, to end it
+  platform::PtyMaster master;             // the controlling side, to resize it
+  std::unique_ptr<SessionWriter> writer;  // the shell's input
+  platform::PtyChild child;               // the shell, the leader of the terminal's session
+  std::shared_ptr<OutputGate> output;     // shared with the reader thread
 };
 
 struct TerminalState {

@@ -5,8 +5,9 @@
 // Usage: node --test terminal.test.mjs with KELMO_PROGRAM set to the program
 // of a Terminal build.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { invoke as call, launch, until } from "../e2e/harness.mjs";
+import { invoke as call, launch, until, waitFor } from "../e2e/harness.mjs";
 
 const program = process.env.KELMO_PROGRAM;
 
@@ -114,4 +115,81 @@ test("a shell that cannot be started answers why and uses up no id", async () =>
 test("arguments are read before anything else, and a wrong one is named", async () => {
   const answer = await invoke("pty_resize", { id: 1, cols: "wide", rows: 24 });
   assert.ok(answer.err?.includes("cols"), JSON.stringify(answer));
+});
+
+// Gone, or a zombie nothing has reaped yet: either way it runs no more.
+function ended(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2).startsWith("Z");
+  } catch {
+    return true;
+  }
+}
+
+test("pty_kill ends the whole session: a background job that ignores hang-ups ends too, and its output stops", async () => {
+  const { id } = await spawn({ shell: "/bin/sh" });
+  // Under job control the job has a process group of its own. (The quotes
+  // keep the echo of the typed line from reading as the output.)
+  await invoke("pty_write", {
+    id,
+    data: "set -m; (trap '' HUP; while :; do echo ti''ck; sleep 0.05; done) & echo jo''b=$!\n",
+  });
+  await waitForOutput(id, "tick");
+  const job = Number(/job=(\d+)/.exec(await output(id))[1]);
+  assert.ok(job > 0);
+
+  assert.deepEqual(await invoke("pty_kill", { id }), { ok: null });
+  await waitForExit(id);
+  const atExit = (await events(id)).length;
+  await waitFor(`the job ${job} to end`, () => ended(job));
+  // A moment for any output the job might still have made to arrive.
+  await invoke("pty_shells");
+  const seen = await events(id);
+  assert.equal(seen.length, atExit);
+  assert.equal(seen.at(-1).name, "pty-exit");
+});
+
+test("a paste into a program that does not read stalls only its own terminal", async () => {
+  const stalled = await spawn({ shell: "/bin/sh" });
+  const other = await spawn({ shell: "/bin/sh" });
+  await invoke("pty_write", { id: stalled.id, data: "stty -echo; echo rea''dy; sleep 30\n" });
+  await waitForOutput(stalled.id, "ready");
+  // 63 KB of lines, and a Ctrl+C typed after it, which goes after it.
+  const paste = ("x".repeat(63) + "\n").repeat(1008);
+  await script(
+    `window.__writes = {};
+     for (const [name, data] of [["paste", arguments[1]], ["interrupt", "\\x03"]])
+       window.__SHELL__.core.invoke("pty_write", { id: arguments[0], data }).then(
+         () => (window.__writes[name] = "written"), (e) => (window.__writes[name] = String(e)));`,
+    stalled.id,
+    paste,
+  );
+  const started = Date.now();
+  assert.deepEqual(await invoke("pty_write", { id: other.id, data: "echo $((3+4))c\n" }), {
+    ok: null,
+  });
+  assert.deepEqual(await invoke("pty_resize", { id: other.id, cols: 90, rows: 20 }), { ok: null });
+  const shells = await invoke("pty_shells");
+  const answeredIn = Date.now() - started;
+  assert.ok(shells.ok, JSON.stringify(shells));
+  await waitForOutput(other.id, "7c");
+  assert.deepEqual(
+    await script("return window.__writes"),
+    {},
+    `other calls answered in ${answeredIn} ms`,
+  );
+
+  // Ending the stalled session fails both writes.
+  assert.deepEqual(await invoke("pty_kill", { id: stalled.id }), { ok: null });
+  await waitForExit(stalled.id);
+  await driver.wait(
+    async () => Object.keys(await script("return window.__writes")).length === 2,
+    10000,
+  );
+  assert.deepEqual(await script("return window.__writes"), {
+    paste: "no such terminal",
+    interrupt: "no such terminal",
+  });
+  await invoke("pty_kill", { id: other.id });
 });

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -212,6 +214,26 @@ RunResult run_to_end(std::vector<std::string> argv, ChildOptions options) {
   result.err = child.all_of_stderr();
   return result;
 }
+
+HeldProcess::HeldProcess(std::uint32_t pid)
+    : pid_(pid), handle_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {
+  if (handle_ < 0) throw std::system_error(errno, std::system_category(), "pidfd_open");
+}
+
+HeldProcess::HeldProcess(HeldProcess&& other) noexcept
+    : pid_(other.pid_), handle_(std::exchange(other.handle_, -1)) {}
+
+HeldProcess::~HeldProcess() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+// The handle reads as ready once the process has ended.
+bool HeldProcess::ended() const {
+  pollfd ready{handle_, POLLIN, 0};
+  return ::poll(&ready, 1, 0) == 1;
+}
+
+void HeldProcess::kill() const { ::syscall(SYS_pidfd_send_signal, handle_, SIGKILL, nullptr, 0); }
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -82,6 +82,31 @@ RunResult run_to_end(std::vector<std::string> argv, ChildOptions options = {});
 // another process meanwhile.
 inline constexpr std::uint32_t no_such_process = 4194305;
 
+// A process the test started through another (a child's child, a shell's
+// job), held by a process handle taken while its id surely names it: its
+// parent still runs, so the id goes to no other process. What is done
+// through the handle reaches that process or none, never one that got the
+// id later.
+class HeldProcess {
+ public:
+  explicit HeldProcess(std::uint32_t pid);
+  ~HeldProcess();
+  HeldProcess(HeldProcess&& other) noexcept;
+  HeldProcess(const HeldProcess&) = delete;
+  HeldProcess& operator=(const HeldProcess&) = delete;
+  HeldProcess& operator=(HeldProcess&&) = delete;
+
+  std::uint32_t pid() const { return pid_; }
+  // Whether it runs no more: gone, or a zombie its parent has not reaped.
+  bool ended() const;
+  // Ends it at once, unless it has ended already.
+  void kill() const;
+
+ private:
+  std::uint32_t pid_;
+  int handle_;
+};
+
 // Asks `done` until it answers true or `limit` has passed; answers its last
 // answer.
 bool eventually(const std::function<bool()>& done,

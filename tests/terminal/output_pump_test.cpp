@@ -20,8 +20,8 @@ class Pump {
     int ends[2];
     if (pipe(ends) != 0) throw std::runtime_error("pipe");
     writer_ = ends[1];
-    thread_ = std::thread(kelmo::terminal::pty_reader_thread, terminal.state().events, id,
-                          platform::PtyReader(platform::PtyHandle(ends[0])));
+    thread_ = std::thread(kelmo::terminal::pty_reader_thread, terminal.state().events, gate_, id,
+                          platform::PtyReader(platform::PtyHandle(ends[0]), stop_));
   }
   ~Pump() {
     end();
@@ -38,10 +38,18 @@ class Pump {
     if (writer_ >= 0) close(writer_);
     writer_ = -1;
   }
+  // As pty_kill ends a session: the gate first, then the stop.
+  void stop() {
+    gate_->close();
+    stop_.give();
+  }
 
  private:
   TerminalApp& terminal_;
   std::uint32_t id_;
+  std::shared_ptr<kelmo::terminal::OutputGate> gate_ =
+      std::make_shared<kelmo::terminal::OutputGate>();
+  platform::PtyStop stop_ = platform::PtyStop::make().value();
   int writer_ = -1;
   std::thread thread_;
 };
@@ -72,6 +80,19 @@ TEST(OutputPump, an_output_that_ends_at_once_gives_only_pty_exit) {
     ASSERT_TRUE(terminal.wait_for_exit(9));
   }
   EXPECT_EQ(terminal.event_names(9), std::vector<std::string>{"pty-exit"});
+}
+
+TEST(OutputPump, a_stop_wakes_a_blocked_read_and_ends_with_pty_exit_alone) {
+  TerminalApp terminal;
+  {
+    // The writing end stays open: the read would block for good.
+    Pump pump(terminal, 4);
+    ASSERT_TRUE(pump.read("before"));
+    pump.stop();
+    ASSERT_TRUE(terminal.wait_for_exit(4));
+  }
+  EXPECT_EQ(terminal.data_events(4), std::vector<std::string>{"before"});
+  EXPECT_EQ(terminal.event_names(4), (std::vector<std::string>{"pty-data", "pty-exit"}));
 }
 
 TEST(OutputPump, sends_payloads_with_keys_in_byte_order) {

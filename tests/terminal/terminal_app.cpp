@@ -1,6 +1,7 @@
 #include "tests/terminal/terminal_app.hpp"
 
 #include <chrono>
+#include <future>
 #include <stdexcept>
 
 #include "manifest/generated_context.hpp"
@@ -52,6 +53,21 @@ bool TerminalApp::run_until(Done done) {
     backend_->run_pending_for(0.05);
   }
   return true;
+}
+
+void TerminalApp::write_then(std::uint32_t id, std::string data,
+                             std::function<void(fw::CommandResult)> done) {
+  write_terminal(*state_, id, std::move(data), std::move(done));
+}
+
+fw::CommandResult TerminalApp::write(std::uint32_t id, std::string data) {
+  auto answer = std::make_shared<std::promise<fw::CommandResult>>();
+  auto answered = answer->get_future();
+  write_then(id, std::move(data),
+             [answer](fw::CommandResult result) { answer->set_value(result); });
+  if (answered.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    return fw::fail("no answer within 10 s");
+  return answered.get();
 }
 
 std::string TerminalApp::output(std::uint32_t id) {

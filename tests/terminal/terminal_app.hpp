@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ class TerminalApp {
 
   fw::App& app() { return *app_; }
   TerminalState& state() { return *state_; }
+
+  // Writes `data` to session `id` and answers what the write answered (at
+  // most 10 s later).
+  fw::CommandResult write(std::uint32_t id, std::string data);
+  // The same, answering through `done` once the write is done.
+  void write_then(std::uint32_t id, std::string data, std::function<void(fw::CommandResult)> done);
 
   // The text of every "pty-data" event of session `id` so far, in order.
   std::string output(std::uint32_t id);

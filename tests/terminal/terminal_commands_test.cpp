@@ -4,6 +4,10 @@
 // build makes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "framework/core/headless.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/terminal/terminal_commands.hpp"
@@ -29,6 +33,20 @@ class TerminalCommands : public ::testing::Test {
     return fw::direct_invoke(app_, command, std::move(args));
   }
 
+  // pty_write answers once its bytes are written, from another thread.
+  fw::CommandResult written(nlohmann::json args) {
+    // Shared with the resolver, which may answer after the wait gave up.
+    auto answer = std::make_shared<std::promise<fw::CommandResult>>();
+    fw::Invoke invoke = call("pty_write", std::move(args));
+    invoke.resolver =
+        fw::Resolver([answer](fw::CommandResult result) { answer->set_value(result); });
+    auto answered = answer->get_future();
+    pty_write(std::move(invoke));
+    if (answered.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+      return fw::fail("no answer within 10 s");
+    return answered.get();
+  }
+
   fw::App app_;
 };
 
@@ -36,7 +54,7 @@ TEST_F(TerminalCommands, refuse_with_the_gate_even_when_the_state_is_registered)
   KELMO_NOT_IN_APP("terminal");
   ASSERT_TRUE(register_terminal_state_for(app_, "https://app.kelmo.io/app/terminal"));
   EXPECT_EQ(rejection(pty_spawn(call("pty_spawn", {{"shell", "/bin/sh"}}))), refusal);
-  EXPECT_EQ(rejection(pty_write(call("pty_write", {{"id", 1}, {"data", "x"}}))), refusal);
+  EXPECT_EQ(rejection(written({{"id", 1}, {"data", "x"}})), refusal);
   EXPECT_EQ(rejection(pty_resize(call("pty_resize", {{"id", 1}, {"cols", 80}, {"rows", 24}}))),
             refusal);
   EXPECT_EQ(rejection(pty_kill(call("pty_kill", {{"id", 1}}))), refusal);
@@ -50,7 +68,7 @@ TEST_F(TerminalCommands, pass_the_gate_and_reach_the_sessions_in_the_terminal_bu
   const auto spawned = pty_spawn(call("pty_spawn", {{"shell", "/bin/sh"}}));
   ASSERT_TRUE(spawned) << spawned.error();
   EXPECT_EQ(*spawned, (nlohmann::json{{"id", 1}, {"shell", "/bin/sh"}}));
-  EXPECT_EQ(pty_write(call("pty_write", {{"id", 1}, {"data", "exit\n"}})), nlohmann::json());
+  EXPECT_EQ(written({{"id", 1}, {"data", "exit\n"}}), nlohmann::json());
   EXPECT_EQ(pty_resize(call("pty_resize", {{"id", 1}, {"cols", 80}, {"rows", 24}})),
             nlohmann::json());
   EXPECT_EQ(pty_kill(call("pty_kill", {{"id", 1}})), nlohmann::json());
@@ -71,7 +89,7 @@ TEST_F(TerminalCommands, read_their_arguments_before_the_gate) {
     const fw::Invoke invoke = call(command, args);
     const std::string command_name = command;
     fw::CommandResult answer = command_name == "pty_spawn"    ? pty_spawn(invoke)
-                               : command_name == "pty_write"  ? pty_write(invoke)
+                               : command_name == "pty_write"  ? written(args)
                                : command_name == "pty_resize" ? pty_resize(invoke)
                                                               : pty_kill(invoke);
     ASSERT_FALSE(answer) << command;
