@@ -4,7 +4,7 @@
 #include <ranges>
 #include <string>
 
-#include "platform/process.hpp"
+#include "platform/process_end.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -14,12 +14,6 @@ constexpr std::uint32_t lowest_endable_id = 5;
 
 bool listed(const std::vector<std::uint32_t>& ids, std::uint32_t pid) {
   return std::find(ids.begin(), ids.end(), pid) != ids.end();
-}
-
-// Ends one process; a run that cannot start or fails only counts as not ended.
-bool run_taskkill(std::uint32_t pid) {
-  auto exit_code = platform::run_and_wait({"taskkill.exe", {"/PID", std::to_string(pid), "/F"}});
-  return exit_code && *exit_code == 0;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ fw::Result<nlohmann::json> end_processes(SamplerState& state, std::uint32_t pid,
   // The requested process goes last, so its descendants cannot be re-parented
   // away from the walk before they are ended.
   for (const std::uint32_t target : std::views::reverse(targets))
-    if (table.find(target) && run_taskkill(target)) ++ended;
+    if (table.find(target) && platform::end_process(target)) ++ended;
   return nlohmann::json{{"asked", targets.size()}, {"ended", ended}};
 }
 

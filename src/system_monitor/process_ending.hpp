@@ -27,8 +27,8 @@ std::vector<std::uint32_t> kill_targets(const ProcessTable& table, std::uint32_t
                                         std::uint32_t self);
 
 // Refreshes the process table and ends the targets, the deepest first, each
-// by one run of taskkill; answers {asked, ended}. The caller has passed the
-// app gate.
+// at once by the system's hard kill; a target no longer in the table is
+// passed over. Answers {asked, ended}. The caller has passed the app gate.
 fw::Result<nlohmann::json> end_processes(SamplerState& state, std::uint32_t pid, bool tree,
                                          std::uint32_t self);
 

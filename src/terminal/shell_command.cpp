@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_facts.hpp"
+#include "platform/login_shell.hpp"
 #include "platform/places.hpp"
 
 namespace kelmo::terminal {
@@ -31,7 +32,7 @@ platform::PtySize terminal_size(std::optional<std::uint16_t> cols,
 
 std::string chosen_program(const std::optional<std::string>& shell) {
   if (shell && !shell->empty()) return *shell;
-  return std::string(default_shell);
+  return platform::login_shell();
 }
 
 std::vector<std::string> shell_arguments(const std::string& program) {

@@ -11,7 +11,6 @@
 
 namespace kelmo::terminal {
 
-inline constexpr std::string_view default_shell = "powershell.exe";
 inline constexpr std::uint16_t default_rows = 30;
 inline constexpr std::uint16_t default_cols = 100;
 inline constexpr std::uint16_t min_rows = 2;
@@ -22,7 +21,8 @@ inline constexpr std::uint16_t min_cols = 10;
 platform::PtySize terminal_size(std::optional<std::uint16_t> cols,
                                 std::optional<std::uint16_t> rows);
 
-// `shell` exactly as given, unless it is absent or empty.
+// `shell` exactly as given, unless it is absent or empty: then the user's
+// login shell.
 std::string chosen_program(const std::optional<std::string>& shell);
 
 // "-NoLogo" for PowerShell, "/k" (stay open) for the command prompt, told

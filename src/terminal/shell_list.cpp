@@ -1,57 +1,71 @@
 #include "src/terminal/shell_list.hpp"
 
-#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 #include "platform/file_facts.hpp"
-#include "text/utf8.hpp"
+#include "platform/login_shell.hpp"
+#include "text/unicode.hpp"
 
 namespace kelmo::terminal {
 namespace {
 
-nlohmann::json shell_entry(std::string_view id, std::string_view name, const std::string& path) {
-  return nlohmann::json{{"id", id}, {"name", name}, {"path", path}};
+std::string file_name_of(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// What makes two paths one shell: the same file name, and the same file.
+struct ShellIdentity {
+  std::string file_name;
+  std::optional<platform::FileIdentity> file;
+  friend bool operator==(const ShellIdentity&, const ShellIdentity&) = default;
+};
+
+ShellIdentity identity_of(const std::string& path) {
+  auto facts = platform::examine(path, platform::Follow::yes);
+  return {file_name_of(path),
+          facts ? std::optional(facts->identity) : std::optional<platform::FileIdentity>()};
+}
+
+nlohmann::json shell_entry(const std::string& path) {
+  const std::string id = file_name_of(path);
+  return nlohmann::json{{"id", id}, {"name", "shell-" + id}, {"path", path}};
 }
 
 }  // namespace
-
-std::string system_root() {
-  const char* root = std::getenv("SystemRoot");
-  if (root != nullptr && text::is_utf8(root)) return root;
-  return std::string(default_system_root);
-}
 
 bool path_exists(const std::string& path) {
   return platform::examine(path, platform::Follow::yes).has_value();
 }
 
-nlohmann::json list_shells(const std::string& root,
-                           const std::function<bool(const std::string&)>& exists) {
-  nlohmann::json shells = nlohmann::json::array();
-
-  const std::string windows_powershell =
-      root + "\\System32\\WindowsPowerShell\\v1.0\\powershell.exe";
-  if (exists(windows_powershell))
-    shells.push_back(shell_entry("powershell", "shell-ps", windows_powershell));
-
-  for (const char* pwsh : {"C:\\Program Files\\PowerShell\\7\\pwsh.exe",
-                           "C:\\Program Files\\PowerShell\\6\\pwsh.exe"}) {
-    if (exists(pwsh)) {
-      shells.push_back(shell_entry("pwsh", "shell-ps7", pwsh));
-      break;
-    }
+std::vector<std::string> listed_shells(const std::string& shells_file) {
+  std::vector<std::string> paths;
+  std::ifstream file(shells_file);
+  for (std::string line; std::getline(file, line);) {
+    const std::string_view path = text::trim_white_space(line);
+    if (!path.empty() && !path.starts_with('#')) paths.emplace_back(path);
   }
+  return paths;
+}
 
-  shells.push_back(shell_entry("cmd", "shell-cmd", root + "\\System32\\cmd.exe"));
-
-  const std::string wsl = root + "\\System32\\wsl.exe";
-  if (exists(wsl)) shells.push_back(shell_entry("wsl", "shell-wsl", wsl));
-
-  const std::string git_bash = "C:\\Program Files\\Git\\bin\\bash.exe";
-  if (exists(git_bash)) shells.push_back(shell_entry("gitbash", "shell-gitbash", git_bash));
-
+nlohmann::json list_shells(const std::string& login, const std::vector<std::string>& listed) {
+  nlohmann::json shells = nlohmann::json::array({shell_entry(login)});
+  std::vector<ShellIdentity> seen{identity_of(login)};
+  for (const std::string& path : listed) {
+    if (!path_exists(path)) continue;
+    ShellIdentity identity = identity_of(path);
+    if (std::find(seen.begin(), seen.end(), identity) != seen.end()) continue;
+    shells.push_back(shell_entry(path));
+    seen.push_back(std::move(identity));
+  }
   return nlohmann::json{{"shells", std::move(shells)}};
 }
 
-nlohmann::json list_shells() { return list_shells(system_root(), path_exists); }
+nlohmann::json list_shells() {
+  return list_shells(platform::login_shell(), listed_shells(std::string(system_shells_file)));
+}
 
 }  // namespace kelmo::terminal

@@ -1,30 +1,34 @@
-// The shells a Terminal page can offer: Windows PowerShell, PowerShell 7 or
-// 6, the command prompt, WSL and Git Bash, each looked for at its one fixed
-// place. Nothing is started and nothing kept.
+// The shells a Terminal page can offer: the user's login shell first, then
+// the other shells the system lists that are there, one entry per shell.
+// Nothing is started and nothing kept.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace kelmo::terminal {
 
-inline constexpr std::string_view default_system_root = "C:\\Windows";
-
-// SystemRoot when it is set and valid text, else the default.
-std::string system_root();
+// Where the system lists its shells.
+inline constexpr std::string_view system_shells_file = "/etc/shells";
 
 // Whether something can be examined at `path`, links followed.
 bool path_exists(const std::string& path);
 
-// {shells: [{id, name, path}...]} in the fixed order, leaving out the shells
-// that are not there; the command prompt is always listed. The paths under
-// `root` are plain concatenations.
-nlohmann::json list_shells(const std::string& root,
-                           const std::function<bool(const std::string&)>& exists);
+// The paths a shells file lists, in order: its lines without the white
+// space around them, blank lines and comments ("#") left out. Nothing when
+// the file cannot be read.
+std::vector<std::string> listed_shells(const std::string& shells_file);
 
-// The list for this machine.
+// {shells: [{id, name, path}...]}: `login` first, always; then each listed
+// path that exists, unless an earlier entry has the same file name and is
+// the same file (as /bin/bash and /usr/bin/bash are where /bin is a link to
+// /usr/bin). `id` is the program's file name, `name` "shell-" + id.
+nlohmann::json list_shells(const std::string& login, const std::vector<std::string>& listed);
+
+// The list for this machine: the login shell and the system's shells file.
 nlohmann::json list_shells();
 
 }  // namespace kelmo::terminal

@@ -2,7 +2,7 @@
 // Monitor build under Xvfb, driven through its own page, every sysmon_*
 // command. The programs it runs for the Windows lists (powershell, cmd,
 // nvidia-smi) are stand-ins first on its PATH. Every process it ends or
-// re-prioritises is one this test started.
+// re-prioritises is one this test started; ending is the system's own.
 // Usage: node --test system_monitor.test.mjs with KELMO_PROGRAM set to the
 // program of a System Monitor build.
 import assert from "node:assert/strict";
@@ -76,9 +76,6 @@ esac`,
     `if [ "$1" = pmon ]; then printf '# gpu pid type sm mem\\n    0   4242  C  35  10\\n'
 else echo '0, Stand-in GPU, 37, 512, 8192, 55, 550.1, 00000000:01:00.0, 3, 4'; fi`,
   );
-  // The system's taskkill stands in for the Windows one: it ends the
-  // process it is given.
-  tools.add("taskkill.exe", 'kill -9 "$2"');
   session = await launch({
     binary: program,
     env: { KELMO_SHARED_SIGNIN: "0", PATH: pathWith(tools.folder) },

@@ -49,7 +49,7 @@ async function spawn(args) {
 
 before(async () => {
   assert.ok(program, "KELMO_PROGRAM names the program");
-  session = await launch({ binary: program, env: { KELMO_SHARED_SIGNIN: "0" } });
+  session = await launch({ binary: program, env: { KELMO_SHARED_SIGNIN: "0", SHELL: "/bin/sh" } });
   driver = session.driver;
   await until(driver, "the page API", "return !!(window.__SHELL__ && window.__SHELL__.event)");
   // Every event of the two kinds, as the page receives it.
@@ -110,6 +110,19 @@ test("a shell that cannot be started answers why and uses up no id", async () =>
   const second = await spawn({ shell: "/bin/sh" });
   assert.equal(second.id, first.id + 1);
   for (const { id } of [first, second]) await invoke("pty_kill", { id });
+});
+
+test("the login shell is offered first and started when no shell is asked for", async () => {
+  const { ok } = await invoke("pty_shells");
+  assert.deepEqual(ok.shells[0], { id: "sh", name: "shell-sh", path: "/bin/sh" });
+  for (const entry of ok.shells) assert.equal(entry.name, "shell-" + entry.id);
+  assert.equal(new Set(ok.shells.map((e) => e.path)).size, ok.shells.length);
+
+  const { id, shell } = await spawn({});
+  assert.equal(shell, "/bin/sh");
+  await invoke("pty_write", { id, data: "echo $((9*9))q\n" });
+  await waitForOutput(id, "81q");
+  await invoke("pty_kill", { id });
 });
 
 test("arguments are read before anything else, and a wrong one is named", async () => {

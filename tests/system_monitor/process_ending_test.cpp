@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.hpp"
-#include "tests/support/stand_in_programs.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kelmo::system_monitor {
@@ -35,24 +36,41 @@ std::uint32_t number_in(const fs::path& file) {
   return lines.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(lines[0]));
 }
 
-// A stand-in taskkill.exe first on PATH: it records its call, checks its
-// arguments and ends the process it was given.
+// Trees of processes this test starts, with a folder where they note their
+// ids.
 class EndingProcesses : public ::testing::Test {
  protected:
-  void SetUp() override {
-    programs_.add("taskkill.exe",
-                  "[ \"$#\" = 3 ] && [ \"$1\" = /PID ] && [ \"$3\" = /F ] || exit 2\n"
-                  "kill -9 \"$2\"");
-  }
-  void without_taskkill() { fs::remove(programs_.folder() / "taskkill.exe"); }
-  std::vector<testing::Call> taskkill_calls() const { return programs_.calls("taskkill.exe"); }
-  static testing::Call taskkill_call(std::uint32_t pid) {
-    return {"/PID", std::to_string(pid), "/F"};
-  }
-
   testing::TempFolder folder_;
-  testing::StandInPrograms programs_;
   SamplerState state_{build_sampler_record()};
+};
+
+// Two children, one of which has a child of its own. Each parent turns into
+// a sleep, so that none ends by itself when its children are ended.
+struct Tree {
+  explicit Tree(const fs::path& ids)
+      : parent({"sh", "-c",
+                "cd \"$0\"; sleep 60 & echo $! > first.tmp; mv first.tmp first;"
+                " sh -c 'sleep 60 & echo $! > grand.tmp; mv grand.tmp grand; exec sleep 60' &"
+                " echo $! > second.tmp; mv second.tmp second; exec sleep 60",
+                ids.string()}) {
+    if (!testing::eventually([&] {
+          return fs::exists(ids / "first") && fs::exists(ids / "second") &&
+                 fs::exists(ids / "grand");
+        }))
+      throw std::runtime_error("the tree did not start");
+    for (const char* name : {"first", "second", "grand"}) below.emplace_back(number_in(ids / name));
+  }
+  ~Tree() {
+    for (const testing::HeldProcess& process : below) process.kill();
+  }
+  std::vector<std::uint32_t> below_ids() const {
+    std::vector<std::uint32_t> ids;
+    for (const testing::HeldProcess& process : below) ids.push_back(process.pid());
+    return ids;
+  }
+  testing::ChildProcess parent;
+  // The two children, then the grandchild.
+  std::vector<testing::HeldProcess> below;
 };
 
 // A process this test started, standing for the shell, and its parent,
@@ -89,59 +107,58 @@ TEST_F(EndingProcesses, the_lowest_ids_the_shell_and_its_parent_cannot_be_ended)
     ASSERT_FALSE(answer.has_value()) << pid;
     EXPECT_EQ(answer.error(), "this process cannot be ended") << pid;
   }
-  EXPECT_TRUE(taskkill_calls().empty());
   EXPECT_FALSE(own.parent.ended());
+  EXPECT_FALSE(testing::HeldProcess(own.shell).ended());
 }
 
-TEST_F(EndingProcesses, a_missing_process_is_asked_for_but_taskkill_never_runs) {
+TEST_F(EndingProcesses, a_missing_process_is_asked_for_but_not_ended) {
   auto answer = end_processes(state_, testing::no_such_process, true, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
-  EXPECT_TRUE(taskkill_calls().empty());
 }
 
-TEST_F(EndingProcesses, one_process_is_ended_by_one_taskkill_run) {
+TEST_F(EndingProcesses, one_process_is_ended_at_once) {
   testing::ChildProcess child({"sleep", "40"});
   auto answer = end_processes(state_, child.pid(), false, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 1}}));
-  EXPECT_EQ(taskkill_calls(), std::vector<testing::Call>{taskkill_call(child.pid())});
   EXPECT_TRUE(testing::eventually([&] { return child.ended(); }));
 }
 
-TEST_F(EndingProcesses, a_tree_is_ended_from_the_deepest_descendant_to_the_requested_process) {
-  const fs::path ids = folder_ / "ids";
-  fs::create_directories(ids);
-  // Two children, one of which has a child of its own. Each parent turns
-  // into a sleep, so that none ends by itself when its children are ended.
-  testing::ChildProcess parent(
-      {"sh", "-c",
-       "cd \"$0\"; sleep 60 & echo $! > first.tmp; mv first.tmp first;"
-       " sh -c 'sleep 60 & echo $! > grand.tmp; mv grand.tmp grand; exec sleep 60' &"
-       " echo $! > second.tmp; mv second.tmp second; exec sleep 60",
-       ids.string()});
-  ASSERT_TRUE(testing::eventually([&] {
-    return fs::exists(ids / "first") && fs::exists(ids / "second") && fs::exists(ids / "grand");
-  }));
-  const std::uint32_t grandchild = number_in(ids / "grand");
-
-  auto answer = end_processes(state_, parent.pid(), true, self());
+TEST_F(EndingProcesses, a_tree_is_ended_whole_when_asked) {
+  Tree tree(folder_.path());
+  auto answer = end_processes(state_, tree.parent.pid(), true, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json({{"asked", 4}, {"ended", 4}}));
-  const auto order = taskkill_calls();
-  ASSERT_EQ(order.size(), 4u);
-  EXPECT_EQ(order.front(), taskkill_call(grandchild));
-  EXPECT_EQ(order.back(), taskkill_call(parent.pid()));
-  EXPECT_TRUE(testing::eventually([&] { return parent.ended(); }));
+  EXPECT_TRUE(testing::eventually([&] { return tree.parent.ended(); }));
+  for (const testing::HeldProcess& process : tree.below)
+    EXPECT_TRUE(testing::eventually([&] { return process.ended(); })) << process.pid();
 }
 
-TEST_F(EndingProcesses, without_taskkill_nothing_is_ended_and_nothing_fails) {
-  without_taskkill();
-  testing::ChildProcess child({"sleep", "41"});
-  auto answer = end_processes(state_, child.pid(), false, self());
+TEST_F(EndingProcesses, without_the_tree_only_the_requested_process_is_ended) {
+  Tree tree(folder_.path());
+  auto answer = end_processes(state_, tree.parent.pid(), false, self());
   ASSERT_TRUE(answer.has_value()) << answer.error();
-  EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 0}}));
-  EXPECT_FALSE(child.ended());
+  EXPECT_EQ(*answer, json({{"asked", 1}, {"ended", 1}}));
+  EXPECT_TRUE(testing::eventually([&] { return tree.parent.ended(); }));
+  for (const testing::HeldProcess& process : tree.below)
+    EXPECT_FALSE(process.ended()) << process.pid();
+}
+
+TEST_F(EndingProcesses, the_walk_is_breadth_first_and_the_requested_process_goes_last) {
+  Tree tree(folder_.path());
+  ProcessTable table;
+  table.refresh(ProcessTable::Depth::incremental);
+  // Reversed, the deepest descendant goes first and the requested process
+  // last, so that no descendant is re-parented away from the walk before
+  // it is ended.
+  const auto targets = kill_targets(table, tree.parent.pid(), true, self());
+  ASSERT_EQ(targets.size(), 4u);
+  EXPECT_EQ(targets.front(), tree.parent.pid());
+  const auto below = tree.below_ids();
+  EXPECT_EQ(std::set<std::uint32_t>(targets.begin() + 1, targets.begin() + 3),
+            (std::set<std::uint32_t>{below[0], below[1]}));
+  EXPECT_EQ(targets.back(), below[2]);
 }
 
 TEST_F(EndingProcesses, the_shell_and_what_descends_through_it_are_never_targets) {

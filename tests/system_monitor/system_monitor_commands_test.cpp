@@ -69,9 +69,9 @@ TEST_F(SystemMonitorCommands, pass_the_gate_in_the_system_monitor_build) {
   EXPECT_EQ(
       rejection(sysmon_priority(call("sysmon_priority", {{"pid", child.pid()}, {"level", "low"}}))),
       "answered null");
-  const auto killed = sysmon_kill(call("sysmon_kill", {{"pid", child.pid()}}));
-  ASSERT_TRUE(killed) << killed.error();
-  EXPECT_EQ(killed->at("asked"), 1);
+  EXPECT_EQ(rejection(sysmon_kill(call("sysmon_kill", {{"pid", child.pid()}}))),
+            R"(answered {"asked":1,"ended":1})");
+  EXPECT_TRUE(kelmo::testing::eventually([&] { return child.ended(); }));
 }
 
 struct BadArguments {

@@ -2,8 +2,12 @@
 // arguments by the program's ending, and the working folder.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "platform/login_shell.hpp"
 #include "src/terminal/shell_command.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -33,11 +37,26 @@ TEST(TerminalSize, takes_defaults_and_raises_to_the_smallest_usable_size) {
   }
 }
 
-TEST(ShellProgram, is_the_given_text_unless_absent_or_empty) {
-  EXPECT_EQ(chosen_program(std::nullopt), "powershell.exe");
-  EXPECT_EQ(chosen_program(""), "powershell.exe");
+TEST(ShellProgram, is_the_given_text_unless_absent_or_empty_then_the_login_shell) {
+  ScopedVariable shell("SHELL", "/usr/bin/zsh");
+  EXPECT_EQ(chosen_program(std::nullopt), "/usr/bin/zsh");
+  EXPECT_EQ(chosen_program(""), "/usr/bin/zsh");
   EXPECT_EQ(chosen_program(" bash "), " bash ");
   EXPECT_EQ(chosen_program("/bin/sh"), "/bin/sh");
+}
+
+TEST(LoginShell, is_SHELL_else_the_accounts_shell) {
+  {
+    ScopedVariable shell("SHELL", "/opt/fish/bin/fish");
+    EXPECT_EQ(platform::login_shell(), "/opt/fish/bin/fish");
+  }
+  const passwd* account = getpwuid(getuid());
+  const std::string account_shell =
+      account && account->pw_shell && *account->pw_shell ? account->pw_shell : "/bin/sh";
+  ScopedVariable empty("SHELL", "");
+  EXPECT_EQ(platform::login_shell(), account_shell);
+  unsetenv("SHELL");
+  EXPECT_EQ(platform::login_shell(), account_shell);
 }
 
 TEST(ShellArguments, follow_the_end_of_the_program_in_any_case) {
@@ -69,9 +88,10 @@ TEST(WorkingFolder, is_an_existing_folder_or_else_the_home_folder) {
 }
 
 TEST(ShellCommand, tells_the_shell_what_terminal_it_runs_in) {
+  ScopedVariable shell("SHELL", "/bin/bash");
   const platform::PtyCommand command = shell_command(std::nullopt, std::nullopt);
-  EXPECT_EQ(command.program, "powershell.exe");
-  EXPECT_EQ(command.args, std::vector<std::string>{"-NoLogo"});
+  EXPECT_EQ(command.program, "/bin/bash");
+  EXPECT_EQ(command.args, std::vector<std::string>{});
   const std::vector<std::pair<std::string, std::string>> env{
       {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}, {"TERM_PROGRAM", "KelmoTerminal"}};
   EXPECT_EQ(command.env, env);

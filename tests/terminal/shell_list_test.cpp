@@ -1,107 +1,105 @@
-// The shell list: fixed places under the system root and Program Files,
-// in a fixed order, the command prompt always there.
+// The shell list: the login shell first, then the system's listed shells
+// that are there, one entry per shell, from a shells file of the test's
+// own and from this machine's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "src/terminal/shell_list.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using namespace kelmo::terminal;
 using kelmo::testing::TempFolder;
+namespace fs = std::filesystem;
 
-// Looks the listed paths up as real files inside a folder of the test, so
-// that Windows paths can be laid out on this machine.
-class Installed {
+nlohmann::json row(const std::string& id, const std::string& path) {
+  return {{"id", id}, {"name", "shell-" + id}, {"path", path}};
+}
+
+// Shells laid out under a folder of the test: a merged /usr, where /bin is a
+// link to usr/bin, with bash, its restricted form rbash (a link to it) and
+// dash.
+class ShellTree {
  public:
-  explicit Installed(const std::filesystem::path& folder) : folder_(folder) {}
-  void add(const std::string& path) { kelmo::testing::write_file(inside(path), "program"); }
-  bool operator()(const std::string& path) const { return path_exists(inside(path).string()); }
+  ShellTree() {
+    fs::create_directories(root() / "usr" / "bin");
+    for (const char* name : {"bash", "dash", "zsh"})
+      kelmo::testing::write_file(root() / "usr" / "bin" / name, "#!/bin/sh\n");
+    fs::create_symlink("bash", root() / "usr" / "bin" / "rbash");
+    fs::create_directory_symlink("usr/bin", root() / "bin");
+  }
+  fs::path root() const { return temp_.path(); }
+  std::string at(const std::string& path) const { return (root() / path).string(); }
+
+  // A shells file of the test's own with `text` in it.
+  std::string shells_file(const std::string& text) const {
+    kelmo::testing::write_file(root() / "shells", text);
+    return (root() / "shells").string();
+  }
 
  private:
-  std::filesystem::path inside(const std::string& path) const {
-    std::string name = path;
-    for (char& c : name)
-      if (c == '\\' || c == ':') c = '_';
-    return folder_ / name;
-  }
-  std::filesystem::path folder_;
+  TempFolder temp_;
 };
 
-nlohmann::json row(const char* id, const char* name, const std::string& path) {
-  return {{"id", id}, {"name", name}, {"path", path}};
+TEST(ShellsFile, lists_its_paths_without_comments_blank_lines_or_white_space) {
+  ShellTree tree;
+  EXPECT_EQ(listed_shells(tree.shells_file("# /etc/shells: valid login shells\n/bin/sh\n\n"
+                                           "  /usr/bin/bash \t\n#/bin/csh\n/bin/dash")),
+            (std::vector<std::string>{"/bin/sh", "/usr/bin/bash", "/bin/dash"}));
+  EXPECT_EQ(listed_shells(tree.at("missing")), std::vector<std::string>{});
 }
 
-TEST(ShellList, without_optional_shells_holds_the_command_prompt_alone) {
-  TempFolder temp;
-  Installed installed(temp.path());
+TEST(ShellList, puts_the_login_shell_first_even_when_the_system_does_not_list_it) {
+  ShellTree tree;
+  const auto shells = list_shells(tree.at("usr/bin/zsh"), {tree.at("bin/dash"), tree.at("nosh")});
   EXPECT_EQ(
-      list_shells("C:\\Windows", std::ref(installed)),
-      (nlohmann::json{{"shells", {row("cmd", "shell-cmd", "C:\\Windows\\System32\\cmd.exe")}}}));
+      shells,
+      (nlohmann::json{
+          {"shells", {row("zsh", tree.at("usr/bin/zsh")), row("dash", tree.at("bin/dash"))}}}));
 }
 
-TEST(ShellList, lists_every_present_shell_in_order) {
-  TempFolder temp;
-  Installed installed(temp.path());
-  installed.add("C:\\Program Files\\Git\\bin\\bash.exe");
-  installed.add("D:\\OS\\System32\\wsl.exe");
-  installed.add("C:\\Program Files\\PowerShell\\6\\pwsh.exe");
-  installed.add("C:\\Program Files\\PowerShell\\7\\pwsh.exe");
-  installed.add("D:\\OS\\System32\\WindowsPowerShell\\v1.0\\powershell.exe");
-
-  const nlohmann::json want{
-      {"shells",
-       {row("powershell", "shell-ps", "D:\\OS\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"),
-        row("pwsh", "shell-ps7", "C:\\Program Files\\PowerShell\\7\\pwsh.exe"),
-        row("cmd", "shell-cmd", "D:\\OS\\System32\\cmd.exe"),
-        row("wsl", "shell-wsl", "D:\\OS\\System32\\wsl.exe"),
-        row("gitbash", "shell-gitbash", "C:\\Program Files\\Git\\bin\\bash.exe")}}};
-  EXPECT_EQ(list_shells("D:\\OS", std::ref(installed)), want);
+TEST(ShellList, lists_a_shell_once_however_many_paths_lead_to_it) {
+  ShellTree tree;
+  const auto shells = list_shells(
+      tree.at("bin/bash"), {tree.at("bin/sh-missing"), tree.at("bin/bash"), tree.at("usr/bin/bash"),
+                            tree.at("bin/rbash"), tree.at("usr/bin/rbash"), tree.at("usr/bin/dash"),
+                            tree.at("bin/dash")});
+  // rbash is the same file as bash, by another name: a shell of its own.
+  EXPECT_EQ(shells,
+            (nlohmann::json{{"shells",
+                             {row("bash", tree.at("bin/bash")), row("rbash", tree.at("bin/rbash")),
+                              row("dash", tree.at("usr/bin/dash"))}}}));
 }
 
-TEST(ShellList, names_powershell_6_when_7_is_absent) {
-  TempFolder temp;
-  Installed installed(temp.path());
-  installed.add("C:\\Program Files\\PowerShell\\6\\pwsh.exe");
-  const nlohmann::json shells = list_shells("C:\\Windows", std::ref(installed))["shells"];
-  ASSERT_EQ(shells.size(), 2u);
-  EXPECT_EQ(shells[0], row("pwsh", "shell-ps7", "C:\\Program Files\\PowerShell\\6\\pwsh.exe"));
+TEST(ShellList, keeps_a_login_shell_that_is_not_there) {
+  ShellTree tree;
+  const auto shells = list_shells(tree.at("usr/bin/fish"), {tree.at("usr/bin/zsh")});
+  EXPECT_EQ(
+      shells,
+      (nlohmann::json{
+          {"shells", {row("fish", tree.at("usr/bin/fish")), row("zsh", tree.at("usr/bin/zsh"))}}}));
 }
 
-TEST(ShellList, joins_the_root_by_plain_concatenation) {
-  TempFolder temp;
-  Installed installed(temp.path());
-  EXPECT_EQ(list_shells("D:\\WIN\\", std::ref(installed))["shells"][0]["path"],
-            "D:\\WIN\\\\System32\\cmd.exe");
-}
-
-TEST(ShellList, takes_its_root_from_SystemRoot) {
-  {
-    kelmo::testing::ScopedVariable root("SystemRoot", "E:\\Sys");
-    EXPECT_EQ(system_root(), "E:\\Sys");
-  }
-  unsetenv("SystemRoot");
-  EXPECT_EQ(system_root(), "C:\\Windows");
-  kelmo::testing::ScopedVariable broken("SystemRoot", "\xFF");
-  EXPECT_EQ(system_root(), "C:\\Windows");
-}
-
-TEST(ShellList, on_this_machine_offers_the_command_prompt_row) {
-  unsetenv("SystemRoot");
+TEST(ShellList, on_this_machine_starts_with_the_login_shell) {
+  kelmo::testing::ScopedVariable shell("SHELL", "/bin/sh");
   const nlohmann::json shells = list_shells()["shells"];
-  ASSERT_EQ(shells.size(), 1u);
-  EXPECT_EQ(shells[0], row("cmd", "shell-cmd", "C:\\Windows\\System32\\cmd.exe"));
+  ASSERT_FALSE(shells.empty());
+  EXPECT_EQ(shells[0], row("sh", "/bin/sh"));
+  for (const auto& entry : shells) {
+    EXPECT_TRUE(path_exists(entry["path"])) << entry;
+    EXPECT_EQ(entry["name"], "shell-" + entry["id"].get<std::string>());
+  }
 }
 
 TEST(PathExists, follows_links) {
   TempFolder temp;
   const auto target = temp.path() / "target";
   kelmo::testing::write_file(target, "x");
-  std::filesystem::create_symlink(target, temp.path() / "good");
-  std::filesystem::create_symlink(temp.path() / "missing", temp.path() / "dangling");
+  fs::create_symlink(target, temp.path() / "good");
+  fs::create_symlink(temp.path() / "missing", temp.path() / "dangling");
   EXPECT_TRUE(path_exists((temp.path() / "good").string()));
   EXPECT_FALSE(path_exists((temp.path() / "dangling").string()));
   EXPECT_FALSE(path_exists((temp.path() / "missing").string()));

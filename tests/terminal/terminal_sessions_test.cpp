@@ -142,7 +142,8 @@ TEST(TerminalSessions, a_failed_spawn_uses_up_no_id) {
   const auto missing = spawn_terminal(terminal.state(), with_shell("/no/such/shell"));
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
   {
-    // powershell.exe, the default, is not to be found on this PATH.
+    // The login shell, the default, is not to be found on this PATH.
+    ScopedVariable shell("SHELL", "no-such-shell");
     ScopedVariable path("PATH", temp.path().string());
     EXPECT_FALSE(spawn_terminal(terminal.state(), SpawnRequest{}));
   }
@@ -155,6 +156,20 @@ TEST(TerminalSessions, ids_wrap_from_the_largest_to_zero) {
   terminal.state().next_id = 4294967295u;
   EXPECT_EQ(spawned_id(spawn_terminal(terminal.state(), sh())), 0u);
   EXPECT_EQ(spawned_id(spawn_terminal(terminal.state(), sh())), 1u);
+}
+
+TEST(TerminalSessions, with_no_shell_asked_the_login_shell_runs) {
+  TempFolder temp;
+  const auto login = temp.path() / "my shell";
+  kelmo::testing::write_file(login, "#!/bin/sh\necho \"login:[$0][$*]\"\n");
+  std::filesystem::permissions(login, std::filesystem::perms::owner_all);
+  ScopedVariable shell("SHELL", login.string());
+  TerminalApp terminal;
+  const auto answer = spawn_terminal(terminal.state(), SpawnRequest{});
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(answer->at("shell"), login.string());
+  EXPECT_TRUE(terminal.wait_for_output(1, "login:[" + login.string() + "][]"))
+      << terminal.output(1);
 }
 
 TEST(TerminalSessions, the_answer_names_the_shell_as_given_also_when_found_on_PATH) {
