@@ -20,23 +20,23 @@ void spawn_task(fw::Invoke&& invoke, Body body) {
 }
 
 fw::CommandResult info_task(const fw::Invoke&) {
-  FW_TRY_VOID(require_remote_desktop_app());
+  FW_TRY_VOID(remote_desktop_app_gate.check());
   return remote_desktop_info(engine_places_here());
 }
 
 fw::CommandResult start_task(const fw::Invoke&) {
-  FW_TRY_VOID(require_remote_desktop_app());
+  FW_TRY_VOID(remote_desktop_app_gate.check());
   return start_engine_service(engine_places_here());
 }
 
 fw::CommandResult new_password_task(const fw::Invoke&) {
-  FW_TRY_VOID(require_remote_desktop_app());
+  FW_TRY_VOID(remote_desktop_app_gate.check());
   return new_engine_password(engine_places_here());
 }
 
 fw::CommandResult set_password_task(const fw::Invoke& invoke) {
   FW_TRY(password, fw::arg<std::string>(invoke, "password"));
-  FW_TRY_VOID(require_remote_desktop_app());
+  FW_TRY_VOID(remote_desktop_app_gate.check());
   return set_engine_password(engine_places_here(), password);
 }
 

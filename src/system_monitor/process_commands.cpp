@@ -25,7 +25,7 @@ std::uint32_t own_process_id() {
 fw::CommandResult sysmon_kill(const fw::Invoke& invoke) {
   FW_TRY(pid, fw::arg<std::uint32_t>(invoke, "pid"));
   FW_TRY(tree, fw::opt_arg<bool>(invoke, "tree"));
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   FW_TRY(state, invoke.app->state<SamplerState>(invoke, "state"));
   return end_processes(*state, pid, tree.value_or(false), own_process_id());
 }
@@ -33,12 +33,12 @@ fw::CommandResult sysmon_kill(const fw::Invoke& invoke) {
 fw::CommandResult sysmon_priority(const fw::Invoke& invoke) {
   FW_TRY(pid, fw::arg<std::uint32_t>(invoke, "pid"));
   FW_TRY(level, fw::arg<std::string>(invoke, "level"));
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   return change_priority(pid, level, own_process_id());
 }
 
 fw::CommandResult sysmon_processes(const fw::Invoke& invoke) {
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   FW_TRY(state, invoke.app->state<SamplerState>(invoke, "state"));
   return process_list(*state, own_process_id());
 }

@@ -11,22 +11,22 @@ namespace kelmo::system_monitor {
 
 fw::CommandResult sysmon_run(const fw::Invoke& invoke) {
   FW_TRY(cmd, fw::arg<std::string>(invoke, "cmd"));
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   return start_command_line(cmd);
 }
 
 fw::CommandResult sysmon_services(const fw::Invoke&) {
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   return services_list();
 }
 
 fw::CommandResult sysmon_startup(const fw::Invoke&) {
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   return startup_list();
 }
 
 fw::CommandResult sysmon_app_windows(const fw::Invoke&) {
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   return app_windows_list();
 }
 

@@ -50,7 +50,7 @@ SamplerRecord build_sampler_record() {
 }
 
 bool register_sampler_state_for(fw::App& app, std::string_view panel_url) {
-  if (!require_system_monitor_app_for(panel_url)) return false;
+  if (!system_monitor_app_gate.check(panel_url)) return false;
   return app.manage(std::make_shared<SamplerState>(build_sampler_record()));
 }
 

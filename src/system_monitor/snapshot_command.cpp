@@ -10,7 +10,7 @@ namespace kelmo::system_monitor {
 // The gate comes before the sampler is taken, so that a build without one
 // answers the gate's sentence.
 fw::CommandResult sysmon_snapshot(const fw::Invoke& invoke) {
-  FW_TRY_VOID(require_system_monitor_app());
+  FW_TRY_VOID(system_monitor_app_gate.check());
   FW_TRY(state, invoke.app->state<SamplerState>(invoke, "state"));
   return system_snapshot(*state);
 }

@@ -16,7 +16,7 @@ namespace {
 // Past its arguments every command runs the gate, and only then takes the
 // terminal state, which a build for another app never registers.
 fw::Result<std::shared_ptr<TerminalState>> gate_then_state(const fw::Invoke& invoke) {
-  FW_TRY_VOID(require_terminal_app());
+  FW_TRY_VOID(terminal_app_gate.check());
   return invoke.app->state<TerminalState>(invoke, "state");
 }
 
@@ -66,7 +66,7 @@ fw::CommandResult pty_kill(const fw::Invoke& invoke) {
 }
 
 fw::CommandResult pty_shells(const fw::Invoke&) {
-  FW_TRY_VOID(require_terminal_app());
+  FW_TRY_VOID(terminal_app_gate.check());
   return list_shells();
 }
 

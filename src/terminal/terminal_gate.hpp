@@ -1,21 +1,11 @@
-// The terminal commands work only in the Terminal build of the shell; which
-// app a build is, is fixed by its compiled-in panel address.
+// The gate of the pty_* commands: they work only in the Terminal build.
 #pragma once
 
-#include <string_view>
-
-#include "framework/core/result.hpp"
+#include "src/app_gate/app_gate.hpp"
 
 namespace kelmo::terminal {
 
-inline constexpr std::string_view terminal_app_marker = "app/terminal";
-inline constexpr std::string_view not_terminal_app_text =
-    "terminal commands are only available in the Terminal app";
-
-// Passes when `panel_url` names the Terminal app.
-fw::Result<void> require_terminal_app_for(std::string_view panel_url);
-
-// The gate of every pty_* command, over this build's panel address.
-fw::Result<void> require_terminal_app();
+inline constexpr AppGate terminal_app_gate{
+    "app/terminal", "terminal commands are only available in the Terminal app"};
 
 }  // namespace kelmo::terminal

@@ -6,7 +6,7 @@
 namespace kelmo::terminal {
 
 bool register_terminal_state_for(fw::App& app, std::string_view panel_url) {
-  if (!require_terminal_app_for(panel_url)) return false;
+  if (!terminal_app_gate.check(panel_url)) return false;
   return app.manage(std::make_shared<TerminalState>(app));
 }
 
