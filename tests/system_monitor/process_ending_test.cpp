@@ -227,6 +227,10 @@ TEST(Priority, every_thread_of_the_process_gets_it) {
 }
 
 TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
+  // The child starts with this process's own niceness, which a runner
+  // started under nice need not be 0.
+  errno = 0;
+  const int inherited = ::getpriority(PRIO_PROCESS, 0);
   testing::ChildProcess shell({"sleep", "44"});
   for (std::uint32_t pid : {0u, 4u, shell.pid()}) {
     auto answer = change_priority(pid, "low", shell.pid());
@@ -234,7 +238,7 @@ TEST(Priority, the_lowest_ids_and_the_shell_are_not_allowed) {
     EXPECT_EQ(answer.error(), "not allowed");
   }
   errno = 0;
-  EXPECT_EQ(::getpriority(PRIO_PROCESS, shell.pid()), 0);
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, shell.pid()), inherited);
 }
 
 TEST_F(EndingProcesses, the_shells_parent_passes_the_priority_refusal_test) {
