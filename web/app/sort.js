@@ -40,39 +40,43 @@ function plainKeyTable(lang) {
       if (ch < "1" || ch > "9") chars.push(ch);
     }
     chars.sort(compare);
-    const rank = new Map();
+    const rank = new Uint16Array(0x80);
     let next = 0x100;
     chars.forEach((ch, i) => {
       if (i > 0 && compare(chars[i - 1], ch) !== 0) next++;
-      rank.set(ch, next);
+      rank[ch.charCodeAt(0)] = next;
     });
     // Digit runs stand where "0" does: nothing may sort among the digits.
     const between = chars.some((ch) => ch !== "0" && compare(ch, "0") > 0 && compare(ch, "9") < 0);
-    return between ? null : { rank, digits: rank.get("0") };
+    return between ? null : { rank, digits: rank[0x30] };
   });
 }
 
 const isDigit = (code) => code >= 0x30 && code <= 0x39;
+const keyCodes = new Uint16Array(1024);
 
 // The key of `text`, or null when it is not plain ASCII (or holds a run of
 // digits too long for the collator to take as one number).
 function plainKey(text, table) {
-  let key = "";
+  const { rank, digits } = table;
+  let n = 0;
   for (let i = 0; i < text.length;) {
     const code = text.charCodeAt(i);
-    if (code < 0x20 || code >= 0x7f) return null;
+    if (code < 0x20 || code >= 0x7f || n + 2 > keyCodes.length) return null;
     if (!isDigit(code)) {
-      key += String.fromCharCode(table.rank.get(text[i++]));
+      keyCodes[n++] = rank[code];
+      i++;
       continue;
     }
     let end = i;
     while (end < text.length && isDigit(text.charCodeAt(end))) end++;
     while (i < end - 1 && text.charCodeAt(i) === 0x30) i++;
-    if (end - i > 100) return null;
-    key += String.fromCharCode(table.digits, 0x20 + end - i) + text.slice(i, end);
-    i = end;
+    if (end - i > 100 || n + 2 + end - i > keyCodes.length) return null;
+    keyCodes[n++] = digits;
+    keyCodes[n++] = 0x20 + end - i;
+    while (i < end) keyCodes[n++] = text.charCodeAt(i++);
   }
-  return key;
+  return String.fromCharCode.apply(null, keyCodes.subarray(0, n));
 }
 
 // Folders first in both directions; ties keep the order of the entries.
