@@ -43,11 +43,16 @@ class TableWriter {
   void derived_column(std::string_view key, std::string_view prefix, std::string_view source);
   // Before each value.
   void separator() {
+    end_columns();
+    *out_ += ',';
+  }
+  // Before values written elsewhere (each preceded by a comma) are added
+  // to the text.
+  void end_columns() {
     if (!columns_ended_) {
       *out_ += ']';
       columns_ended_ = true;
     }
-    *out_ += ',';
   }
   // Ends the table; answers whether anything was written as a table (an
   // array without records is written as the plain empty array).

@@ -1,9 +1,7 @@
 #include "src/file_manager/browse.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,59 +11,16 @@
 #include "platform/path_rules.hpp"
 #include "platform/places.hpp"
 #include "src/file_manager/entry_table.hpp"
-#include "src/file_manager/file_entry.hpp"
+#include "src/file_manager/listed_folder.hpp"
 #include "src/file_manager/parallel.hpp"
-#include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
 namespace kelmo::file_manager {
 namespace {
 
-// One entry of a listing: its name's place in the listing's name buffer
-// (the bytes as the system gave them, then the text and the lower-cased
-// text), and its facts once examined.
-struct ListedRow {
-  std::uint32_t raw_at = 0, raw_size = 0;
-  std::uint32_t text_at = 0, text_size = 0;
-  std::uint32_t lowered_at = 0, lowered_size = 0;
-  std::optional<EntryFacts> facts;
-};
-
-// What a listing is sorted by, packed so that most comparisons stay within
-// the key: the first eight bytes of the lower-cased name (zero-padded, and
-// names hold no zero byte), then the whole name, then the listing order.
-struct NameKey {
-  std::uint64_t head;
-  std::uint32_t row;
-};
-
-std::uint64_t head_of(std::string_view lowered) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    head = head << 8 | (i < lowered.size() ? static_cast<unsigned char>(lowered[i]) : 0u);
-  return head;
-}
-
-// The rows in listing order: lower-cased names in byte order, equal names
-// in the order the folder yielded them.
-std::vector<std::uint32_t> name_order(const std::vector<ListedRow>& rows,
-                                      const std::string& texts) {
-  std::vector<NameKey> keys(rows.size());
-  for (std::uint32_t i = 0; i < rows.size(); ++i)
-    keys[i] = {head_of(std::string_view(texts).substr(rows[i].lowered_at, rows[i].lowered_size)),
-               i};
-  const auto lowered = [&](std::uint32_t row) {
-    return std::string_view(texts).substr(rows[row].lowered_at, rows[row].lowered_size);
-  };
-  std::sort(keys.begin(), keys.end(), [&](const NameKey& a, const NameKey& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const int by_name = lowered(a.row).compare(lowered(b.row));
-    return by_name != 0 ? by_name < 0 : a.row < b.row;
-  });
-  std::vector<std::uint32_t> order(rows.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].row;
-  return order;
-}
+// Rows are written in pieces of this many, each piece on whichever thread
+// is free, and the pieces joined in order.
+constexpr std::size_t rows_per_piece = 4096;
 
 bool is_folder(const std::string& path) {
   const auto facts = platform::examine(path, platform::Follow::yes);
@@ -75,60 +30,40 @@ bool is_folder(const std::string& path) {
 }  // namespace
 
 Result<nlohmann::json> list_folder(const std::string& path) {
-  auto reader = platform::FolderReader::open(path);
-  if (!reader) return std::unexpected(reader.error());
-  // All names in one buffer: first as the system gave them.
-  std::string names;
-  std::vector<ListedRow> rows;
-  platform::EntryKind kind;
-  while (const auto name = reader->next_name(kind)) {
-    ListedRow row;
-    row.raw_at = static_cast<std::uint32_t>(names.size());
-    row.raw_size = static_cast<std::uint32_t>(name->size());
-    names += *name;
-    rows.push_back(row);
-  }
+  auto folder = ListedFolder::read(path);
+  if (!folder) return std::unexpected(folder.error());
 
-  // Each entry is examined once (entries that cannot be are left out),
-  // while this thread puts the names in order: folders go first, but the
-  // order among folders and among the rest is that of the names alone.
-  std::string texts;
-  std::vector<std::uint32_t> order;
-  for_each_range(
-      rows.size(),
-      [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-          rows[i].facts = examine_listed(
-              *reader, std::string_view(names).substr(rows[i].raw_at, rows[i].raw_size));
-      },
-      [&] {
-        texts.reserve(names.size() * 2);
-        for (ListedRow& row : rows) {
-          const std::string_view raw = std::string_view(names).substr(row.raw_at, row.raw_size);
-          row.text_at = static_cast<std::uint32_t>(texts.size());
-          texts += kelmo::text::lossy_utf8(raw);
-          row.text_size = static_cast<std::uint32_t>(texts.size() - row.text_at);
-          row.lowered_at = static_cast<std::uint32_t>(texts.size());
-          texts +=
-              kelmo::text::lower_case(std::string_view(texts).substr(row.text_at, row.text_size));
-          row.lowered_size = static_cast<std::uint32_t>(texts.size() - row.lowered_at);
-        }
-        order = name_order(rows, texts);
-      });
+  // Folders go first, but the order among folders and among the rest is
+  // that of the names alone; entries that could not be examined are left out.
+  std::vector<std::uint32_t> shown;
+  shown.reserve(folder->size());
+  const std::vector<std::uint32_t> by_name = folder->name_order();
+  for (const bool folders : {true, false})
+    for (const std::uint32_t entry : by_name)
+      if (const auto& facts = folder->facts(entry); facts && facts->dir == folders)
+        shown.push_back(entry);
 
   // The answer's text, written straight: the rows are its only big part.
   std::string path_before_name;
   fw::append_json_chars(path_before_name, kelmo::text::lossy_utf8(platform::join_path(path, "")));
   std::string text = "{\"entries\":";
-  text.reserve(rows.size() * (2 * path_before_name.size() + 3 * 24 + 80));
   EntryTable table(text, path_before_name);
-  for (const bool folders : {true, false}) {
-    for (const std::uint32_t i : order) {
-      const ListedRow& row = rows[i];
-      if (!row.facts || row.facts->dir != folders) continue;
-      table.add(*row.facts, std::string_view(texts).substr(row.text_at, row.text_size),
-                path_before_name);
-    }
+  std::vector<std::string> pieces((shown.size() + rows_per_piece - 1) / rows_per_piece);
+  for_each_piece(pieces.size(), [&](std::size_t piece) {
+    const std::size_t begin = piece * rows_per_piece;
+    const std::size_t end = std::min(shown.size(), begin + rows_per_piece);
+    std::string& rows = pieces[piece];
+    rows.reserve((end - begin) * 96);
+    for (std::size_t i = begin; i < end; ++i)
+      table.append_row(rows, *folder->facts(shown[i]), folder->text(shown[i]), path_before_name);
+  });
+  std::size_t size = text.size() + 256 + 2 * path.size();
+  for (const std::string& rows : pieces) size += rows.size();
+  text.reserve(size);
+  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    const std::size_t begin = piece * rows_per_piece;
+    table.add_rows(pieces[piece], std::min(shown.size(), begin + rows_per_piece) - begin);
+    std::string().swap(pieces[piece]);
   }
   const bool as_table = table.finish();
   text += ",\"parent\":";

@@ -17,41 +17,40 @@ EntryTable::EntryTable(std::string& out, std::optional<std::string_view> shared_
   table_.column("size");
 }
 
-void EntryTable::add(const EntryFacts& facts, std::string_view name,
-                     std::string_view path_before_name) {
-  name_text_.clear();
-  fw::append_json_chars(name_text_, name);
-  table_.separator();
-  fw::append_json_number(out_, facts.created);
-  table_.separator();
-  fw::append_json_bool(out_, facts.dir);
-  table_.separator();
+void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::string_view name,
+                            std::string_view path_before_name) const {
+  text += ',';
+  fw::append_json_number(text, facts.created);
+  text += ',';
+  fw::append_json_bool(text, facts.dir);
+  text += ',';
   if (const auto ext = platform::extension_of(name))
-    fw::append_json_string(out_, kelmo::text::lower_case(*ext));
+    fw::append_json_string(text, kelmo::text::lower_case(*ext));
   else
-    out_ += "\"\"";
-  table_.separator();
-  fw::append_json_bool(out_, facts.hidden_attribute || name.starts_with('.'));
-  table_.separator();
-  fw::append_json_bool(out_, facts.link);
-  table_.separator();
-  fw::append_json_number(out_, facts.modified);
-  table_.separator();
-  out_ += '"';
-  out_ += name_text_;
-  out_ += '"';
+    text += "\"\"";
+  text += ',';
+  fw::append_json_bool(text, facts.hidden_attribute || name.starts_with('.'));
+  text += ',';
+  fw::append_json_bool(text, facts.link);
+  text += ',';
+  fw::append_json_number(text, facts.modified);
+  text += ",\"";
+  const std::size_t name_at = text.size();
+  fw::append_json_chars(text, name);
+  const std::size_t name_size = text.size() - name_at;
+  text += '"';
   if (!shared_folder_) {
-    table_.separator();
-    out_ += '"';
-    out_ += path_before_name;
-    out_ += name_text_;
-    out_ += '"';
+    text += ",\"";
+    text += path_before_name;
+    // Room first, so that the escaped name is copied from where it stays.
+    text.reserve(text.size() + name_size + 64);
+    text.append(std::string_view(text).substr(name_at, name_size));
+    text += '"';
   }
-  table_.separator();
-  fw::append_json_bool(out_, facts.readonly);
-  table_.separator();
-  fw::append_json_number(out_, facts.size);
-  ++records_;
+  text += ',';
+  fw::append_json_bool(text, facts.readonly);
+  text += ',';
+  fw::append_json_number(text, facts.size);
 }
 
 }  // namespace kelmo::file_manager

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "framework/core/answer_text.hpp"
 #include "temp_tree.hpp"
 #include "tests/support/scoped_variable.hpp"
@@ -100,6 +104,54 @@ TEST(ListFolder, names_that_are_not_utf8_still_make_valid_json) {
   EXPECT_EQ(names_of((*listing)["entries"]),
             (std::vector<std::string>{"broken\xEF\xBF\xBD(.txt", "ok.txt"}));
   EXPECT_NO_THROW((void)listing->dump());
+}
+
+// Big folders are read in blocks and examined on several threads; the
+// listing must be the one a single pass over the folder gives: every entry
+// once, folders first, lower-cased names in byte order, equal names in the
+// order the folder yields them. Names share long beginnings and differ only
+// in case, so that the order is decided past any prefix kept for sorting.
+TEST(ListFolder, a_big_folder_lists_each_entry_once_in_the_order_of_one_pass) {
+  TempTree tree;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string number = std::to_string(i % 2500);
+    if (i % 50 == 0)
+      tree.folder("Folder " + number);
+    else if (i % 2500 == 1)
+      tree.link("A link to folder " + std::to_string(i), tree.path("Folder 0"));
+    else
+      tree.file((i < 2500 ? "a very long shared beginning " : "A VERY LONG SHARED BEGINNING ") +
+                    number + ".txt",
+                std::string(static_cast<std::size_t>(i % 7), 'x'));
+  }
+  struct Expected {
+    bool dir;
+    std::string name, lowered;
+    std::uintmax_t size;
+  };
+  std::vector<Expected> expected;
+  for (const auto& item : std::filesystem::directory_iterator(tree.root())) {
+    std::string name = item.path().filename().string();
+    std::string lowered = name;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool dir = item.is_directory();
+    expected.push_back({dir, name, lowered, dir ? 0 : item.file_size()});
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+    if (a.dir != b.dir) return a.dir;
+    return a.lowered < b.lowered;
+  });
+
+  const auto listing = list_folder(tree.root());
+  ASSERT_TRUE(listing);
+  const json& entries = (*listing)["entries"];
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(entries[i]["name"], expected[i].name) << i;
+    EXPECT_EQ(entries[i]["dir"], expected[i].dir) << expected[i].name;
+    EXPECT_EQ(entries[i]["size"], expected[i].size) << expected[i].name;
+    EXPECT_EQ(entries[i]["path"], tree.path(expected[i].name));
+  }
 }
 
 class Roots : public ::testing::Test {
