@@ -79,7 +79,8 @@ test("sorting plain names by their keys gives exactly the collator's order", () 
   const list = [];
   for (let i = 0; i < 3000; i++) {
     let name = "";
-    for (let j = 1 + Math.floor(random() * 8); j > 0; j--)
+    // Some long names, so that the keys outgrow their first buffer.
+    for (let j = 1 + Math.floor(random() * (i % 7 ? 8 : 150)); j > 0; j--)
       name += alphabet[Math.floor(random() * alphabet.length)];
     list.push(i % 10 ? entry("/d/" + name) : folder("/d/" + name));
   }

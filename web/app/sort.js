@@ -53,30 +53,54 @@ function plainKeyTable(lang) {
 }
 
 const isDigit = (code) => code >= 0x30 && code <= 0x39;
-const keyCodes = new Uint16Array(1024);
+let keyCodes = new Uint16Array(1 << 12);
+// The codes as one text, taken a few thousand at a time: each code is an
+// argument of String.fromCharCode.
+function textOfCodes(codes) {
+  const parts = [];
+  for (let at = 0; at < codes.length; at += 8192)
+    parts.push(String.fromCharCode.apply(null, codes.subarray(at, at + 8192)));
+  return parts.join("");
+}
 
-// The key of `text`, or null when it is not plain ASCII (or holds a run of
-// digits too long for the collator to take as one number).
-function plainKey(text, table) {
+// Each row's key (row.plain) from its text (row.key); false, with no key
+// set, when one text is not plain ASCII or holds a run of digits too long
+// for the collator to take as one number. The keys are written one after
+// another into one buffer, each key then a part of its text.
+function setPlainKeys(rows, table) {
   const { rank, digits } = table;
+  const ends = new Uint32Array(rows.length);
   let n = 0;
-  for (let i = 0; i < text.length;) {
-    const code = text.charCodeAt(i);
-    if (code < 0x20 || code >= 0x7f || n + 2 > keyCodes.length) return null;
-    if (!isDigit(code)) {
-      keyCodes[n++] = rank[code];
-      i++;
-      continue;
+  for (let r = 0; r < rows.length; r++) {
+    const text = rows[r].key;
+    // A key is at most three codes a character (a digit alone is three).
+    if (n + 3 * text.length > keyCodes.length) {
+      const grown = new Uint16Array(Math.max(2 * keyCodes.length, n + 3 * text.length));
+      grown.set(keyCodes.subarray(0, n));
+      keyCodes = grown;
     }
-    let end = i;
-    while (end < text.length && isDigit(text.charCodeAt(end))) end++;
-    while (i < end - 1 && text.charCodeAt(i) === 0x30) i++;
-    if (end - i > 100 || n + 2 + end - i > keyCodes.length) return null;
-    keyCodes[n++] = digits;
-    keyCodes[n++] = 0x20 + end - i;
-    while (i < end) keyCodes[n++] = text.charCodeAt(i++);
+    for (let i = 0; i < text.length;) {
+      const code = text.charCodeAt(i);
+      if (code < 0x20 || code >= 0x7f) return false;
+      if (!isDigit(code)) {
+        keyCodes[n++] = rank[code];
+        i++;
+        continue;
+      }
+      let end = i;
+      while (end < text.length && isDigit(text.charCodeAt(end))) end++;
+      while (i < end - 1 && text.charCodeAt(i) === 0x30) i++;
+      if (end - i > 100) return false;
+      keyCodes[n++] = digits;
+      keyCodes[n++] = 0x20 + end - i;
+      while (i < end) keyCodes[n++] = text.charCodeAt(i++);
+    }
+    ends[r] = n;
   }
-  return String.fromCharCode.apply(null, keyCodes.subarray(0, n));
+  const all = textOfCodes(keyCodes.subarray(0, n));
+  for (let r = 0, start = 0; r < rows.length; start = ends[r++])
+    rows[r].plain = all.substring(start, ends[r]);
+  return true;
 }
 
 // Folders first in both directions; ties keep the order of the entries.
@@ -98,14 +122,7 @@ function sortEntries(entries, sort, lang) {
     (entry.dir === true ? folders : files).push({ entry, index, key: keyOf(entry) });
   });
   const table = byText ? plainKeyTable(lang) : null;
-  let plain = table !== null;
-  for (const rows of [folders, files]) {
-    for (const row of rows) {
-      if (!plain) break;
-      row.plain = plainKey(row.key, table);
-      plain = row.plain !== null;
-    }
-  }
+  const plain = table !== null && setPlainKeys(folders, table) && setPlainKeys(files, table);
   const order = plain
     ? (a, b) => (a.plain < b.plain ? -dir : a.plain > b.plain ? dir : a.index - b.index)
     : byText
