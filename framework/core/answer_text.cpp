@@ -180,14 +180,22 @@ json* at_path(json& root, const TablePath& path) {
 json records_of_table(const json& table) {
   const json& columns = table.at(0);
   std::size_t width = 0;
-  for (const json& column : columns) width += column.is_string();
+  bool flags = false;
+  for (const json& column : columns) {
+    width += column.is_string();
+    flags = flags || (column.is_array() && column.size() == 2);
+  }
+  width += flags;
   json records = json::array();
   for (std::size_t at = 1; at + width <= table.size(); at += width) {
     json record = json::object();
     std::size_t value = at;
+    const std::uint64_t bits = flags ? table[at + width - 1].get<std::uint64_t>() : 0;
     for (const json& column : columns) {
       if (column.is_string())
         record[column.get<std::string>()] = table[value++];
+      else if (column.size() == 2)
+        record[column[0].get<std::string>()] = (bits >> column[1].get<unsigned>() & 1) != 0;
       else
         record[column[0].get<std::string>()] =
             column[1].get<std::string>() + record[column[2].get<std::string>()].get<std::string>();
@@ -308,6 +316,19 @@ void TableWriter::derived_column(std::string_view name, std::string_view prefix,
   *out_ += prefix;
   *out_ += "\",";
   append_json_string(*out_, source);
+  *out_ += ']';
+}
+
+void TableWriter::flag_column(std::string_view name) {
+  if (flags_ == 31) {
+    std::fputs("fatal: more than 31 flag columns in a table\n", stderr);
+    std::abort();
+  }
+  key(name);
+  *out_ += '[';
+  append_json_string(*out_, name);
+  *out_ += ',';
+  append_json_number(*out_, flags_++);
   *out_ += ']';
 }
 

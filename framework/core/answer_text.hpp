@@ -34,13 +34,19 @@ using TablePath = std::vector<nlohmann::json>;
 // written in), then for each record its values in the order of the columns,
 // through the append functions above, each value preceded by `separator()`.
 // A derived column has no values of its own: each record's value is a text
-// shared by all of them followed by the value of an earlier column.
+// shared by all of them followed by the value of an earlier column. Flag
+// columns have none either: their booleans are the bits of one number
+// written after the row's other values.
 class TableWriter {
  public:
   explicit TableWriter(std::string& out);
   void column(std::string_view key);
   // `prefix` is the shared text, already escaped as the inside of a JSON string.
   void derived_column(std::string_view key, std::string_view prefix, std::string_view source);
+  // A column of booleans written as one bit of a number that ends each row
+  // (after the row's other values, through append_json_number): the first
+  // such column is bit 0 of it, the next bit 1, up to 31 of them.
+  void flag_column(std::string_view key);
   // Before each value.
   void separator() {
     end_columns();
@@ -64,6 +70,7 @@ class TableWriter {
   std::size_t start_;
   std::string previous_;
   bool columns_ended_ = false;
+  unsigned flags_ = 0;
 };
 
 // An answer whose JSON text is already written, with the paths of its tables.

@@ -13,7 +13,9 @@
 //                    records in the value travel as tables: [[key,...], value, ...],
 //                    the keys once and then each record's values in their order
 //                    (a key given as [key, text, source] has no values: the text
-//                    followed by the record's value of `source`)
+//                    followed by the record's value of `source`; nor has one
+//                    given as [key, bit]: the boolean bit `bit` of a number
+//                    that ends each row)
 //                    (each path leads from the value to one table, by keys and indices)
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
@@ -67,27 +69,43 @@
   // A table back into its records, each with its keys in the table's order,
   // just as JSON.parse would have made them. A column given as
   // [key, text, source] has no values of its own: each record's value is the
-  // text followed by its value of the earlier column `source`.
+  // text followed by its value of the earlier column `source`. Nor has a
+  // column given as [key, bit]: its values are booleans, bit `bit` of the
+  // number that ends each row.
   function recordsOf(table) {
     const columns = table[0];
     const keys = [];
     const prefixes = [];
     const sources = [];
+    const masks = [];
     let width = 0;
+    let flags = 0;
     for (const column of columns) {
-      const derived = Array.isArray(column);
-      keys.push(derived ? column[0] : column);
+      const listed = Array.isArray(column);
+      const derived = listed && column.length === 3;
+      const flag = listed && column.length === 2;
+      keys.push(listed ? column[0] : column);
       prefixes.push(derived ? column[1] : null);
       sources.push(derived ? column[2] : null);
-      if (!derived) width++;
+      masks.push(flag ? 2 ** column[1] : 0);
+      if (!listed) width++;
+      if (flag) flags = 1;
     }
+    width += flags;
     const records = new Array(width ? (table.length - 1) / width : 0);
     for (let r = 0, at = 1; r < records.length; r++) {
       const record = {};
+      const bits = flags ? table[at + width - 1] : 0;
       for (let k = 0; k < keys.length; k++) {
         const prefix = prefixes[k];
-        record[keys[k]] = prefix === null ? table[at++] : prefix + record[sources[k]];
+        const mask = masks[k];
+        record[keys[k]] = mask
+          ? (bits & mask) !== 0
+          : prefix === null
+            ? table[at++]
+            : prefix + record[sources[k]];
       }
+      at += flags;
       records[r] = record;
     }
     return records;

@@ -7,13 +7,19 @@ namespace kelmo::file_manager {
 
 EntryTable::EntryTable(std::string& out, std::optional<std::string_view> shared_folder)
     : out_(out), table_(out), shared_folder_(shared_folder.has_value()) {
-  for (const char* key : {"created", "dir", "ext", "hidden", "link", "modified", "name"})
-    table_.column(key);
+  // The booleans travel as the bits of one number: dir, hidden, link, readonly.
+  table_.column("created");
+  table_.flag_column("dir");
+  table_.column("ext");
+  table_.flag_column("hidden");
+  table_.flag_column("link");
+  table_.column("modified");
+  table_.column("name");
   if (shared_folder)
     table_.derived_column("path", *shared_folder, "name");
   else
     table_.column("path");
-  table_.column("readonly");
+  table_.flag_column("readonly");
   table_.column("size");
 }
 
@@ -22,16 +28,10 @@ void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::str
   text += ',';
   fw::append_json_number(text, facts.created);
   text += ',';
-  fw::append_json_bool(text, facts.dir);
-  text += ',';
   if (const auto ext = platform::extension_of(name))
     fw::append_json_string(text, kelmo::text::lower_case(*ext));
   else
     text += "\"\"";
-  text += ',';
-  fw::append_json_bool(text, facts.hidden_attribute || name.starts_with('.'));
-  text += ',';
-  fw::append_json_bool(text, facts.link);
   text += ',';
   fw::append_json_number(text, facts.modified);
   text += ",\"";
@@ -48,9 +48,11 @@ void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::str
     text += '"';
   }
   text += ',';
-  fw::append_json_bool(text, facts.readonly);
-  text += ',';
   fw::append_json_number(text, facts.size);
+  const bool hidden = facts.hidden_attribute || name.starts_with('.');
+  text += ',';
+  fw::append_json_number(text, (facts.dir ? 1u : 0u) | (hidden ? 2u : 0u) | (facts.link ? 4u : 0u) |
+                                   (facts.readonly ? 8u : 0u));
 }
 
 }  // namespace kelmo::file_manager

@@ -96,6 +96,29 @@ TEST(AnswerText, anything_else_goes_as_it_is) {
   }
 }
 
+TEST(AnswerText, flag_columns_come_back_as_the_booleans_of_the_bits_that_end_each_row) {
+  std::string text;
+  fw::TableWriter table(text);
+  table.column("a");
+  table.flag_column("b");
+  table.derived_column("c", "at ", "a");
+  table.flag_column("d");
+  json expected = json::array();
+  for (unsigned bits = 0; bits < 4; ++bits) {
+    const std::string a = "row " + std::to_string(bits);
+    table.separator();
+    fw::append_json_string(text, a);
+    table.separator();
+    fw::append_json_number(text, bits);
+    expected.push_back(
+        {{"a", a}, {"b", (bits & 1) != 0}, {"c", "at " + a}, {"d", (bits & 2) != 0}});
+  }
+  ASSERT_TRUE(table.finish(4));
+  EXPECT_EQ(text.rfind("[[\"a\",[\"b\",0],[\"c\",\"at \",\"a\"],[\"d\",1]],\"row 0\",0,", 0), 0u);
+  const json plain = plain_json(fw::prebuilt_answer(text, {fw::TablePath{}}));
+  EXPECT_EQ(plain.dump(), expected.dump());
+}
+
 TEST(AnswerText, a_prebuilt_answer_is_spliced_in_with_its_tables_found_where_it_stands) {
   std::string text = "{\"entries\":";
   fw::TableWriter table(text);

@@ -153,6 +153,13 @@ test("tables in an answer come back as the very records, keys in order", async (
       { list: [0, { entries: records }], n: 3 },
     ],
     [{ id: 0, ok: table, tables: [[]] }, records],
+    [
+      { id: 0, ok: [[["a", 1], "b", ["c", 0], "d"], "x", 5, 3, "y", 6, 0], tables: [[]] },
+      [
+        { a: true, b: "x", c: true, d: 5 },
+        { a: false, b: "y", c: false, d: 6 },
+      ],
+    ],
     [{ id: 0, ok: { empty: [["a"]] }, tables: [["empty"]] }, { empty: [] }],
   ];
   for (const [reply, expected] of answers) {
