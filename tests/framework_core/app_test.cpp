@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "framework/core/headless.hpp"
+#include "tests/support/eventually.hpp"
 
 namespace fw {
 namespace {
@@ -137,8 +138,7 @@ TEST_F(AppTest, tasks_run_on_workers_and_their_blocking_halves_on_the_pool) {
         [&] { return std::this_thread::get_id() != loop_thread ? 41 : 0; });
     answer = value + 1;
   });
-  for (int i = 0; i < 200 && answer == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(kelmo::testing::eventually([&] { return answer != 0; }));
   EXPECT_EQ(answer, 42);
 }
 
@@ -148,8 +148,7 @@ TEST_F(AppTest, a_thousand_concurrent_tasks_are_each_answered_once) {
     Resolver resolver([&](CommandResult) { ++answered; });
     app->runtime().spawn([resolver]() mutable { resolver.resolve(1); });
   }
-  for (int i = 0; i < 500 && answered < 1000; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(kelmo::testing::eventually([&] { return answered >= 1000; }));
   EXPECT_EQ(answered, 1000);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/app.hpp"
 #include "framework/core/headless.hpp"
 #include "src/main/command_task.hpp"
+#include "tests/support/eventually.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -61,8 +62,7 @@ class FileCommandTasks : public ::testing::Test {
       spawn(std::move(invoke), record);
     }
     EXPECT_LT(answered, count) << "the calls were answered before the loop got control back";
-    for (int i = 0; i < 300 && answered < count; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(kelmo::testing::eventually([&] { return answered == count; }));
     EXPECT_EQ(answered, count);
   }
 

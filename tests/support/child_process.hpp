@@ -8,17 +8,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace kelmo::testing {
+#include "tests/support/eventually.hpp"
 
-// How long a wait for something a test has set going may take at most: long
-// enough for a loaded machine, and a wait ends as soon as its event is seen.
-inline constexpr std::chrono::seconds generous_limit{60};
+namespace kelmo::testing {
 
 struct ChildOptions {
   std::map<std::string, std::string> environment;  // added to (or replacing in) the test's own
@@ -106,10 +103,5 @@ class HeldProcess {
   std::uint32_t pid_;
   int handle_;
 };
-
-// Asks `done` until it answers true or `limit` has passed; answers its last
-// answer.
-bool eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds limit = generous_limit);
 
 }  // namespace kelmo::testing

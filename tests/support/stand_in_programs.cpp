@@ -1,7 +1,6 @@
 #include "tests/support/stand_in_programs.hpp"
 
 #include <cstdlib>
-#include <thread>
 
 namespace kelmo::testing {
 namespace {
@@ -48,12 +47,14 @@ std::optional<Call> StandInPrograms::last_call(const std::string& name) const {
 
 std::vector<Call> StandInPrograms::wait_for_calls(const std::string& name, std::size_t count,
                                                   std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    auto all = calls(name);
-    if (all.size() >= count || std::chrono::steady_clock::now() >= deadline) return all;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  std::vector<Call> all;
+  eventually(
+      [&] {
+        all = calls(name);
+        return all.size() >= count;
+      },
+      limit);
+  return all;
 }
 
 std::optional<Call> StandInPrograms::wait_for_call(const std::string& name,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/call_log.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -41,12 +42,11 @@ class StandInPrograms {
   std::optional<Call> last_call(const std::string& name) const;
   // The calls of `name` as soon as there are `count` of them, or those made
   // within `limit`.
-  std::vector<Call> wait_for_calls(
-      const std::string& name, std::size_t count,
-      std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+  std::vector<Call> wait_for_calls(const std::string& name, std::size_t count,
+                                   std::chrono::milliseconds limit = generous_limit) const;
   // The last call of `name`, as soon as there is one, or nothing after `limit`.
-  std::optional<Call> wait_for_call(
-      const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+  std::optional<Call> wait_for_call(const std::string& name,
+                                    std::chrono::milliseconds limit = generous_limit) const;
   void forget_calls(const std::string& name) const;
 
   // Leaves nothing but the stand-ins on PATH from now on.

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <thread>
 
 #include "tests/support/call_log.hpp"
 
@@ -57,11 +56,7 @@ std::optional<std::vector<std::string>> TestDesktop::last_open() const {
 
 std::optional<std::vector<std::string>> TestDesktop::wait_for_open(
     std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto args = last_open()) return args;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  eventually([&] { return last_open().has_value(); }, limit);
   return last_open();
 }
 

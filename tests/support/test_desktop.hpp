@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/eventually.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace kelmo::testing {
@@ -34,7 +35,7 @@ class TestDesktop {
   // The arguments of the opener's last start, once it has started.
   std::optional<std::vector<std::string>> last_open() const;
   std::optional<std::vector<std::string>> wait_for_open(
-      std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+      std::chrono::milliseconds limit = generous_limit) const;
   void forget_opens() const;
 
  private:

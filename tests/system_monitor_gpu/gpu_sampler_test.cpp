@@ -9,7 +9,9 @@
 #include "framework/core/headless.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/gpu_command.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -36,14 +38,16 @@ void write(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
+// The first value `read` answers that is `ready`, or its last one once the
+// wait is over.
 template <class Ready>
 json wait_for(Ready ready, const std::function<json()>& read) {
-  for (int i = 0; i < 1000; ++i) {
-    json value = read();
-    if (ready(value)) return value;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return read();
+  json value;
+  kelmo::testing::eventually([&] {
+    value = read();
+    return ready(value);
+  });
+  return value;
 }
 
 bool stored(const json& snapshot) { return snapshot.contains("t"); }
@@ -168,7 +172,7 @@ TEST(GpuSampler, a_stop_ends_a_hung_program_and_keeps_the_last_stored_cycle) {
   sampler.start(0);
   const json first = wait_for(stored, [&] { return sampler.latest(); });
   ASSERT_TRUE(stored(first));
-  while (!std::filesystem::exists(hung)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(kelmo::testing::eventually([&] { return std::filesystem::exists(hung); }));
   sampler.stop();  // would wait for ever on the hung run
   EXPECT_EQ(sampler.latest(), first);
 }
@@ -192,8 +196,8 @@ TEST(GpuSampler, ends_with_the_application_that_owns_it) {
   {
     fw::App app(kelmo::generated_context(nullptr), std::make_unique<fw::HeadlessBackend>());
     latest_gpus(app, *sampler_with_memory(0));
-    while (!std::filesystem::exists(pid_file) || std::filesystem::file_size(pid_file) == 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(
+        kelmo::testing::eventually([&] { return !kelmo::testing::read_file(pid_file).empty(); }));
     std::ifstream pid(pid_file);
     std::string text;
     pid >> text;

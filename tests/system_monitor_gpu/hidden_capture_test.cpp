@@ -5,7 +5,9 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/eventually.hpp"
 #include "tests/support/stand_in_programs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace kelmo::system_monitor {
 namespace {
@@ -49,8 +51,8 @@ bool process_alive(pid_t pid) {
 }
 
 pid_t pid_in(const std::filesystem::path& file) {
-  while (!std::filesystem::exists(file) || std::filesystem::file_size(file) == 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!kelmo::testing::eventually([&] { return !kelmo::testing::read_file(file).empty(); }))
+    return 0;
   pid_t pid = 0;
   std::ifstream(file) >> pid;
   return pid;
@@ -72,9 +74,7 @@ TEST(HiddenCapture, a_stop_ends_the_program_and_what_it_started) {
   runner.join();
   EXPECT_EQ(output, "");
   // The killed child is reaped by init; give it the moment that takes.
-  for (int i = 0; i < 200 && process_alive(child); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(process_alive(child));
+  EXPECT_TRUE(kelmo::testing::eventually([&] { return !process_alive(child); }));
 }
 
 TEST(HiddenCapture, a_stop_reaches_a_program_that_closed_its_output) {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "src/downloads/download_transfer.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/stand_in_programs.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -85,8 +84,7 @@ TEST_F(UpdateInstall, an_appimage_runs_as_itself) {
   kelmo::testing::ScopedVariable marker_env("KELMO_TEST_MARKER", marker.string());
   download("Kelmo.APPIMAGE", "IyEvYmluL3NoCmVjaG8gcmFuID4gJEtFTE1PX1RFU1RfTUFSS0VSCg==", 40);
   ASSERT_TRUE(start_update_installer(slot_).has_value());
-  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(kelmo::testing::eventually([&] { return std::filesystem::exists(marker); }));
   EXPECT_EQ(kelmo::testing::read_file(marker), "ran\n");
 }
 
