@@ -37,7 +37,8 @@ function settle(times = 3) {
   return chain;
 }
 
-async function waitFor(predicate, what, limitMs = 5000) {
+// The limit is generous for a loaded machine; the wait ends at the event.
+async function waitFor(predicate, what, limitMs = 60000) {
   const until = Date.now() + limitMs;
   while (!predicate()) {
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);

@@ -212,19 +212,46 @@ test(
     window.__SHELL__.event.listen("host-ping", (m) => done(m.payload)).then(() =>
       window.__SHELL__.core.invoke("host_emit", { event: "host-ping", payload: { n: 1, s: "'\\"</script>" } }));`);
     assert.deepEqual(got, { n: 1, s: "'\"</script>" });
+    // Events arrive in the order they were sent: once the closing one is in,
+    // the one sent before it would have been too.
     const after = await driver.executeAsyncScript(`const done = arguments[0];
+    const events = window.__SHELL__.event;
     let seen = 0;
-    window.__SHELL__.event.listen("host-pong", () => ++seen).then(async (stop) => {
-      await window.__SHELL__.event.emit("host-pong", 1);
-      await new Promise((r) => setTimeout(r, 200));
+    let firstSeen, closingSeen;
+    const first = new Promise((r) => (firstSeen = r));
+    const closing = new Promise((r) => (closingSeen = r));
+    Promise.all([
+      events.listen("host-pong", () => { ++seen; firstSeen(); }),
+      events.listen("host-pong-end", () => closingSeen()),
+    ]).then(async ([stop]) => {
+      await events.emit("host-pong", 1);
+      await first;
       await stop();
-      await window.__SHELL__.event.emit("host-pong", 2);
-      await new Promise((r) => setTimeout(r, 200));
+      await events.emit("host-pong", 2);
+      await events.emit("host-pong-end", 0);
+      await closing;
       done(seen);
     });`);
     assert.equal(after, 1);
   },
 );
+
+// Waits until the one window besides the session's own has loaded its page,
+// then comes back to the session's window.
+async function otherWindowLoaded() {
+  const main = await driver.getWindowHandle();
+  let other;
+  await waitFor("the other window", async () => {
+    other = (await driver.getAllWindowHandles()).find((h) => h !== main);
+    return other !== undefined;
+  });
+  await driver.switchTo().window(other);
+  try {
+    await until(driver, "the other window's page", "return document.readyState === 'complete'");
+  } finally {
+    await driver.switchTo().window(main);
+  }
+}
 
 async function inFrame(selector, work) {
   await driver.switchTo().frame(await driver.findElement(By.css(selector)));
@@ -313,7 +340,7 @@ test("a navigation replaced by another is reported as cancelled (14)", limit, as
     }),
     { ok: null },
   );
-  await new Promise((r) => setTimeout(r, 500));
+  await otherWindowLoaded();
   const slowAsked = new Promise((resolve) => (slowSeen = resolve));
   assert.deepEqual(await invoke(driver, "host_navigate", { label, url: slow }), { ok: null });
   await slowAsked; // the navigation is under way: the next one replaces it
@@ -427,31 +454,59 @@ test("window operations take effect under the window manager", limit, async () =
   assert.equal(await query("scale_factor"), current.scaleFactor);
 });
 
+function xdotool(...args) {
+  return execFileSync("xdotool", args.map(String), {
+    env: { ...process.env, DISPLAY: app.env.DISPLAY },
+    timeout: 15000,
+  }).toString();
+}
+
+// Where the window titled `name` is on the screen, and how big it is.
+function geometry(name) {
+  const id = xdotool("search", "--name", "^" + name + "$")
+    .trim()
+    .split("\n")[0];
+  const shell = Object.fromEntries(
+    xdotool("getwindowgeometry", "--shell", id)
+      .trim()
+      .split("\n")
+      .map((line) => line.split("=")),
+  );
+  return {
+    x: Number(shell.X),
+    y: Number(shell.Y),
+    width: Number(shell.WIDTH),
+    height: Number(shell.HEIGHT),
+  };
+}
+
+// Waits until the drag source is shown at the top left and the window
+// titled `title` has the size asked for, about the middle of the screen
+// (its frame puts it a little off), where the drag will look for them.
+async function windowsInPlace(title, width, height) {
+  const [screenWidth, screenHeight] = xdotool("getdisplaygeometry").trim().split(" ").map(Number);
+  const near = (a, b) => Math.abs(a - b) <= 40;
+  await waitFor("the windows to be in place", () => {
+    try {
+      const source = geometry("kelmo drag source");
+      const target = geometry(title);
+      return (
+        near(source.x, 0) &&
+        near(source.y, 0) &&
+        target.width === width &&
+        target.height === height &&
+        near(target.x + width / 2, screenWidth / 2) &&
+        near(target.y + height / 2, screenHeight / 2)
+      );
+    } catch (_) {
+      return false; // not shown yet
+    }
+  });
+}
+
 // Drags with the real pointer (xdotool over XTest) from the host's plain GTK
 // drag source at the top left to the middle of the window titled `title`.
 function dragFromSourceTo(title) {
-  const xdotool = (...args) =>
-    execFileSync("xdotool", args.map(String), {
-      env: { ...process.env, DISPLAY: app.env.DISPLAY },
-      timeout: 15000,
-    }).toString();
-  const geometry = (name) => {
-    const id = xdotool("search", "--name", "^" + name + "$")
-      .trim()
-      .split("\n")[0];
-    const shell = Object.fromEntries(
-      xdotool("getwindowgeometry", "--shell", id)
-        .trim()
-        .split("\n")
-        .map((line) => line.split("=")),
-    );
-    return {
-      x: Number(shell.X),
-      y: Number(shell.Y),
-      width: Number(shell.WIDTH),
-      height: Number(shell.HEIGHT),
-    };
-  };
   const from = geometry("kelmo drag source");
   const to = geometry(title);
   const [sx, sy] = [from.x + from.width / 2, from.y + from.height / 2].map(Math.round);
@@ -512,7 +567,7 @@ test(
     document.addEventListener("dragover", (e) => e.preventDefault());
     document.addEventListener("drop", (e) => { e.preventDefault(); ++window.__domDrops; });
     window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
-    await new Promise((r) => setTimeout(r, 500));
+    await windowsInPlace("Kelmo GTK host", 800, 600);
     dragFromSourceTo("Kelmo GTK host");
     const dropped = await until(driver, "the drop event", "return window.__dropped");
     assert.deepEqual(dropped.paths, files);
@@ -554,7 +609,7 @@ test(
         window.__domDrop = Array.from(e.dataTransfer.types);
       });
       window.__SHELL__.event.listen("shell://drag-drop", (m) => { window.__dropped = m.payload; }).then(() => done());`);
-      await new Promise((r) => setTimeout(r, 500));
+      await windowsInPlace(label, 700, 500);
       dragFromSourceTo(label);
       // What WebKit puts in the page's drop is WebKit's; the drop is the page's.
       const types = await until(driver, "the page's drop", "return window.__domDrop");
@@ -593,6 +648,10 @@ test("an answer for a window that is gone is dropped without harm", limit, async
     "the second window to close",
     async () => (await driver.getAllWindowHandles()).length === 1,
   );
-  await new Promise((r) => setTimeout(r, 500));
+  await waitFor(
+    "the late answer",
+    async () =>
+      (await invoke(driver, "host_observations", { label: "private-3" })).ok.answered_late,
+  );
   assert.deepEqual(await invoke(driver, "host_echo", { alive: true }), { ok: { alive: true } });
 });

@@ -57,13 +57,17 @@ function start(command, args, env, name) {
   };
 }
 
-function stop(proc) {
+// Ends the process group of `proc` and waits (a generous while) for `proc`
+// to end.
+async function stop(proc) {
   if (!proc || proc.child.exitCode !== null || proc.child.signalCode !== null) return;
+  const ended = new Promise((resolve) => proc.child.once("exit", resolve));
   try {
     process.kill(-proc.child.pid, "SIGTERM");
   } catch (_) {
-    // Already gone.
+    return; // already gone
   }
+  await Promise.race([ended, sleep(60000, undefined, { ref: false })]);
 }
 
 // Starts Xvfb on a free display, then openbox on it.
@@ -143,8 +147,7 @@ export async function launch({
   const started = [];
   const close = async (session) => {
     if (session) await session.quit().catch(() => {});
-    for (const proc of started.reverse()) stop(proc);
-    await sleep(100);
+    for (const proc of started.reverse()) await stop(proc);
     rmSync(home, { recursive: true, force: true });
   };
   try {

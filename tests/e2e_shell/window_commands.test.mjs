@@ -52,7 +52,7 @@ function freePort() {
 }
 
 async function waitForDriver(url) {
-  const deadline = Date.now() + 20000;
+  const deadline = Date.now() + 60000;
   while (Date.now() < deadline) {
     try {
       if ((await fetch(`${url}/status`)).ok) return;

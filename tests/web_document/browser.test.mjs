@@ -149,8 +149,11 @@ describe("light system colour scheme", { skip }, () => {
   test("the splash page fades in, loads its font and runs its bar", async () => {
     const { driver } = browser;
     await open(driver, "/splash.html");
-    await driver.sleep(700);
-    assert.equal(await style(driver, "#wrap", "opacity"), "1");
+    await driver.wait(
+      async () => (await style(driver, "#wrap", "opacity")) === "1",
+      60000,
+      "the splash did not fade in",
+    );
     const fontLoaded = await driver.executeAsyncScript(
       "var done = arguments[0]; document.fonts.ready.then(function () { done(document.fonts.check('34px Vazirmatn')); });",
     );

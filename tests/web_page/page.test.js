@@ -678,14 +678,14 @@ test("big folders: few rows in the document, every behaviour over all rows", asy
   assert.equal(p.st.sel.size, 20000);
   p.$("#main").scrollTop = 320000;
   p.$("#main").dispatchEvent(new p.win.Event("scroll"));
-  await new Promise((resolve) => setTimeout(resolve, 40));
+  await p.nextFrame();
   assert.ok(p.rowNames().includes("file10000.txt"));
   assert.ok(p.rows().every((r) => r.classList.contains("sel")));
   // Scrolling on by a few rows keeps one unbroken run of the right rows.
   for (const by of [96, 64, -320, 20000]) {
     p.$("#main").scrollTop += by;
     p.$("#main").dispatchEvent(new p.win.Event("scroll"));
-    await new Promise((resolve) => setTimeout(resolve, 40));
+    await p.nextFrame();
     const drawn = p.rows().map((r) => Number(r.dataset.i));
     drawn.forEach((i, k) => assert.equal(i, drawn[0] + k));
     assert.deepEqual(

@@ -169,6 +169,8 @@ function makePage({
     },
     cmd: (name) => $(`#cmdbar button[data-cmd="${name}"]`),
     settle,
+    // The next animation frame: by then every redraw asked for earlier has run.
+    nextFrame: () => new Promise((resolve) => win.requestAnimationFrame(() => resolve())),
   };
   helpers.ready = start ? page.start().then(settle) : Promise.resolve();
   return helpers;

@@ -167,12 +167,16 @@ void echo_later(fw::Invoke&& invoke) {
       [invoke = std::move(invoke)]() mutable { invoke.resolver.resolve(invoke.args); });
 }
 
-// Closes the calling window, then answers once it is long gone.
+// Closes the calling window, then answers once the application no longer
+// knows it, and notes that the answer went.
 void close_later(fw::Invoke&& invoke) {
   if (auto window = invoke.app->window(invoke.window_label)) window->close();
   invoke.app->runtime().spawn([invoke = std::move(invoke)]() mutable {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int wait = 0; wait < 6000 && invoke.app->window(invoke.window_label); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string label = invoke.window_label;
     invoke.resolver.resolve("late");
+    observe(label, "answered_late", true);
   });
 }
 
