@@ -343,7 +343,7 @@ bool TableWriter::finish(std::size_t records) {
   return true;
 }
 
-json prebuilt_answer(std::string text, std::vector<TablePath> tables) {
+json prebuilt_answer(std::string text, const std::vector<TablePath>& tables) {
   std::string paths = table_paths_text(tables);
   json::binary_t::container_type bytes;
   bytes.reserve(paths.size() + 1 + text.size());

@@ -74,7 +74,7 @@ class TableWriter {
 };
 
 // An answer whose JSON text is already written, with the paths of its tables.
-nlohmann::json prebuilt_answer(std::string text, std::vector<TablePath> tables = {});
+nlohmann::json prebuilt_answer(std::string text, const std::vector<TablePath>& tables = {});
 
 // The text the page receives for `value`, and the paths of its tables.
 struct AnswerText {
