@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "framework/core/asset_provider.hpp"
-#include "tools/perfect_hash/perfect_hash.hpp"
+#include "perfect_hash/perfect_hash.hpp"
 
 namespace kelmo {
 

@@ -10,8 +10,8 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include "perfect_hash/generate.hpp"
 #include "tests/assets/test_files.hpp"
-#include "tools/perfect_hash/generate.hpp"
 
 namespace {
 

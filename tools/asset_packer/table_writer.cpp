@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tools/perfect_hash/generate.hpp"
+#include "perfect_hash/generate.hpp"
 
 namespace kelmo::asset_packer {
 namespace {

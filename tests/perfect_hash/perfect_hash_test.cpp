@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/perfect_hash/generate.hpp"
-#include "tools/perfect_hash/perfect_hash.hpp"
-#include "tools/perfect_hash/siphash.hpp"
+#include "perfect_hash/generate.hpp"
+#include "perfect_hash/perfect_hash.hpp"
+#include "perfect_hash/siphash.hpp"
 
 namespace {
 

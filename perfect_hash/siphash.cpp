@@ -1,4 +1,4 @@
-#include "tools/perfect_hash/siphash.hpp"
+#include "perfect_hash/siphash.hpp"
 
 #include <bit>
 

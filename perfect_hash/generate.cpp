@@ -1,4 +1,4 @@
-#include "tools/perfect_hash/generate.hpp"
+#include "perfect_hash/generate.hpp"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
-#include "tools/perfect_hash/perfect_hash.hpp"
+#include "perfect_hash/perfect_hash.hpp"
 
-#include "tools/perfect_hash/siphash.hpp"
+#include "perfect_hash/siphash.hpp"
 
 namespace kelmo::perfect_hash {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/perfect_hash/perfect_hash.hpp"
+#include "perfect_hash/perfect_hash.hpp"
 
 namespace kelmo::perfect_hash {
 
