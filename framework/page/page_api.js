@@ -66,6 +66,106 @@
     for (const detail of waiting) send(detail);
   });
 
+  // A record made whole by one object literal is far quicker to make than
+  // one grown a key at a time. Each maker takes the table t, the row's start
+  // a, the keys k and the places p of their values in the row.
+  const MAKE_RECORD = [
+    null,
+    (t, a, k, p) => ({ [k[0]]: t[a + p[0]] }),
+    (t, a, k, p) => ({ [k[0]]: t[a + p[0]], [k[1]]: t[a + p[1]] }),
+    (t, a, k, p) => ({ [k[0]]: t[a + p[0]], [k[1]]: t[a + p[1]], [k[2]]: t[a + p[2]] }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+      [k[7]]: t[a + p[7]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+      [k[7]]: t[a + p[7]],
+      [k[8]]: t[a + p[8]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+      [k[7]]: t[a + p[7]],
+      [k[8]]: t[a + p[8]],
+      [k[9]]: t[a + p[9]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+      [k[7]]: t[a + p[7]],
+      [k[8]]: t[a + p[8]],
+      [k[9]]: t[a + p[9]],
+      [k[10]]: t[a + p[10]],
+    }),
+    (t, a, k, p) => ({
+      [k[0]]: t[a + p[0]],
+      [k[1]]: t[a + p[1]],
+      [k[2]]: t[a + p[2]],
+      [k[3]]: t[a + p[3]],
+      [k[4]]: t[a + p[4]],
+      [k[5]]: t[a + p[5]],
+      [k[6]]: t[a + p[6]],
+      [k[7]]: t[a + p[7]],
+      [k[8]]: t[a + p[8]],
+      [k[9]]: t[a + p[9]],
+      [k[10]]: t[a + p[10]],
+      [k[11]]: t[a + p[11]],
+    }),
+  ];
+
   // A table back into its records, each with its keys in the table's order,
   // just as JSON.parse would have made them. A column given as
   // [key, text, source] has no values of its own: each record's value is the
@@ -93,6 +193,7 @@
     }
     width += flags;
     const records = new Array(width ? (table.length - 1) / width : 0);
+    if (wholeRecords(table, records, keys, prefixes, sources, masks, width)) return records;
     for (let r = 0, at = 1; r < records.length; r++) {
       const record = {};
       const bits = flags ? table[at + width - 1] : 0;
@@ -109,6 +210,36 @@
       records[r] = record;
     }
     return records;
+  }
+
+  // The records of a table of a few columns, each made whole with the row's
+  // own values, a derived column's source value and the flags number in
+  // their places; then the derived and flag columns are put right one
+  // column at a time. False, with nothing made, for a table of more
+  // columns or a derived column whose source is not an earlier own column.
+  function wholeRecords(table, records, keys, prefixes, sources, masks, width) {
+    const make = MAKE_RECORD[keys.length];
+    if (!make) return false;
+    const places = [];
+    const ownPlaces = new Map();
+    for (let k = 0, own = 0; k < keys.length; k++) {
+      if (masks[k]) places.push(width - 1);
+      else if (prefixes[k] === null) {
+        ownPlaces.set(keys[k], own);
+        places.push(own++);
+      } else if (ownPlaces.has(sources[k])) places.push(ownPlaces.get(sources[k]));
+      else return false;
+    }
+    for (let r = 0, at = 1; r < records.length; r++, at += width)
+      records[r] = make(table, at, keys, places);
+    for (let k = 0; k < keys.length; k++) {
+      const key = keys[k];
+      const prefix = prefixes[k];
+      const mask = masks[k];
+      if (mask) for (const record of records) record[key] = (record[key] & mask) !== 0;
+      else if (prefix !== null) for (const record of records) record[key] = prefix + record[key];
+    }
+    return true;
   }
 
   function withRecords(value, tables) {

@@ -147,7 +147,18 @@ test("tables in an answer come back as the very records, keys in order", async (
     { a: 1, b: "x", c: "dir/x", d: true },
     { a: 2, b: "y", c: "dir/y", d: null },
   ];
+  // More columns than records are made whole for: made a key at a time.
+  const keys = Array.from({ length: 13 }, (_, i) => `k${String(i).padStart(2, "0")}`);
+  const wide = [[...keys, ["l", "at ", "k00"], ["m", 3]]];
+  const wideRecords = [];
+  for (let r = 0; r < 2; r++) {
+    const record = {};
+    for (const key of keys) record[key] = `${key} ${r}`;
+    wide.push(...keys.map((key) => record[key]), r * 8);
+    wideRecords.push({ ...record, l: `at k00 ${r}`, m: r === 1 });
+  }
   const answers = [
+    [{ id: 0, ok: wide, tables: [[]] }, wideRecords],
     [
       { id: 0, ok: { list: [0, { entries: table }], n: 3 }, tables: [["list", 1, "entries"]] },
       { list: [0, { entries: records }], n: 3 },
