@@ -151,6 +151,9 @@ class Writer {
       out_.text += plain_json(value).dump(-1, ' ', false, json::error_handler_t::replace);
       return;
     }
+    // Room for what usually follows a big answer (the envelope's end), so
+    // that it is not copied once more to grow.
+    out_.text.reserve(out_.text.size() + parts.text.size() + 256);
     out_.text += parts.text;
     for (TablePath inner : parse_paths(parts.tables)) {
       inner.insert(inner.begin(), path_.begin(), path_.end());
@@ -353,8 +356,9 @@ json prebuilt_answer(std::string text, const std::vector<TablePath>& tables) {
   return json::binary(std::move(bytes), prebuilt_subtype);
 }
 
-AnswerText answer_text(const json& value) {
+AnswerText answer_text(const json& value, std::string_view before) {
   AnswerText out;
+  out.text = before;
   Writer(out).write(value, true);
   return out;
 }

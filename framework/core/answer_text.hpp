@@ -81,7 +81,9 @@ struct AnswerText {
   std::string text;
   std::vector<TablePath> tables;
 };
-AnswerText answer_text(const nlohmann::json& value);
+// The text starts with `before` (what goes around it, written first so
+// that a big answer is not copied again).
+AnswerText answer_text(const nlohmann::json& value, std::string_view before = {});
 
 // The tables' paths as the JSON text the envelope carries.
 std::string table_paths_text(const std::vector<TablePath>& tables);

@@ -59,16 +59,14 @@ std::string envelope(std::string_view id, const CommandResult& result) {
     text += '}';
     return text;
   }
-  AnswerText answer = answer_text(*result);
-  const std::string tables = answer.tables.empty() ? "" : table_paths_text(answer.tables);
-  text.reserve(answer.text.size() + tables.size() + id.size() + 32);
-  text = "{\"id\":";
-  text += id;
-  text += ",\"ok\":";
-  text += answer.text;
-  if (!tables.empty()) {
+  std::string before = "{\"id\":";
+  before += id;
+  before += ",\"ok\":";
+  AnswerText answer = answer_text(*result, before);
+  text = std::move(answer.text);
+  if (!answer.tables.empty()) {
     text += ",\"tables\":";
-    text += tables;
+    text += table_paths_text(answer.tables);
   }
   text += '}';
   return text;

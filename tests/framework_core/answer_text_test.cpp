@@ -77,6 +77,9 @@ TEST(AnswerText, arrays_of_many_records_with_one_set_of_keys_travel_as_tables) {
             0u);
   EXPECT_EQ(plain_json(value), value);
   EXPECT_EQ(plain_json(value).dump(), value.dump());
+  const fw::AnswerText enveloped = answer_text(value, "{\"ok\":");
+  EXPECT_EQ(enveloped.text, "{\"ok\":" + wire.text);
+  EXPECT_EQ(enveloped.tables, entries);
 }
 
 TEST(AnswerText, anything_else_goes_as_it_is) {
