@@ -11,7 +11,7 @@
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 // The marker holds one number; anything far longer is not a marker.
@@ -103,4 +103,4 @@ void write_signed_out_at(const std::filesystem::path& dir) {
   file << value;
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 inline constexpr std::string_view signin_dir_variable = "KELMO_SIGNIN_DIR";
 inline constexpr std::string_view signed_out_marker_name = "signed-out-at";
@@ -33,4 +33,4 @@ std::int64_t read_signed_out_at(const std::filesystem::path& dir);
 // back. Failures are ignored: the marker is advisory.
 void write_signed_out_at(const std::filesystem::path& dir);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

@@ -7,7 +7,7 @@
 #include "platform/os_error.hpp"
 #include "platform/process_id.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 enum class CreateOutcome { created, exists, failed };
@@ -92,4 +92,4 @@ std::expected<DeviceLock, LockFailure> acquire_device_lock(const std::filesystem
 
 void release_device_lock(DeviceLock& lock) { lock.release(); }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 inline constexpr std::string_view device_lock_name = "device.lock";
 // A lock file older than this was left by a holder that died.
@@ -55,4 +55,4 @@ std::expected<DeviceLock, LockFailure> acquire_device_lock(const std::filesystem
 
 void release_device_lock(DeviceLock& lock);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

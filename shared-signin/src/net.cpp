@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -187,4 +187,4 @@ std::expected<HttpReply, std::string> HttpClient::post_json(const std::string& u
   return reply;
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

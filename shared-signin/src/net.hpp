@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 struct HttpClientSettings {
   std::string user_agent;                        // empty: none is sent
@@ -57,4 +57,4 @@ class HttpClient {
 // than tab, and no DEL. Anything else could split the request.
 bool is_sendable_header_value(std::string_view value);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

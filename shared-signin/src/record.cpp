@@ -7,7 +7,7 @@
 
 #include "shared-signin/src/folder.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 bool is_user_id_char(unsigned char byte) {
@@ -208,4 +208,4 @@ std::optional<SharedRecord> parse_shared_record(std::string_view text) {
                       raw->updated_at.value_or(0)};
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

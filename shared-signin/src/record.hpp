@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 struct SharedRecord {
   std::uint8_t v = 1;           // record version; only 1 is valid
@@ -45,4 +45,4 @@ std::string shared_record_to_json(const SharedRecord& record);
 // also passes the rules above; anything else is no record.
 std::optional<SharedRecord> parse_shared_record(std::string_view text);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

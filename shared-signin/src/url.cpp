@@ -3,7 +3,7 @@
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 bool is_unreserved(unsigned char byte) {
@@ -55,4 +55,4 @@ std::string session_url(std::string_view origin, std::string_view ticket,
   return url;
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

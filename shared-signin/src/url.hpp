@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 // Every byte other than A-Z a-z 0-9 - . _ ~ becomes "%" and two upper-case
 // hex digits.
@@ -20,4 +20,4 @@ std::string sanitize_next(std::string_view address);
 std::string session_url(std::string_view origin, std::string_view ticket,
                         std::string_view next_path);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

@@ -5,7 +5,7 @@
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 std::expected<platform::SecretKey, std::string> open_entry(const VaultEntryNames& names) {
@@ -72,4 +72,4 @@ std::expected<std::optional<SharedRecord>, std::string> load_shared_record(
   return parse_shared_record(**secret);
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

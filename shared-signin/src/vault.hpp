@@ -11,7 +11,7 @@
 
 #include "shared-signin/src/record.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 struct VaultEntryNames {
   std::string service;
@@ -43,4 +43,4 @@ std::expected<void, std::string> vault_clear(const VaultEntryNames& names);
 std::expected<std::optional<SharedRecord>, std::string> load_shared_record(
     const VaultEntryNames& names);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

@@ -1,6 +1,6 @@
 #include "shared-signin/src/web_api.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 namespace {
 
 using Json = nlohmann::json;
@@ -118,4 +118,4 @@ void send_logout(const HttpClient& client, std::string_view origin,
   (void)client.post_json(url, compact(body), {}, BodyWanted::never);
 }
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

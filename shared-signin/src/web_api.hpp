@@ -12,7 +12,7 @@
 
 #include "shared-signin/src/net.hpp"
 
-namespace shared_signin {
+namespace kelmo::shared_signin {
 
 inline constexpr std::string_view signin_user_agent = "KelmoDesktop-Signin/0.1.0";
 inline constexpr std::string_view ticket_panel = "lumo-desktop";
@@ -58,4 +58,4 @@ std::expected<SessionTokens, ReplyErrorKind> exchange_ticket(const HttpClient& c
 // Every failure and the reply itself are ignored: a sign-out goes on offline.
 void send_logout(const HttpClient& client, std::string_view origin, std::string_view refresh_token);
 
-}  // namespace shared_signin
+}  // namespace kelmo::shared_signin

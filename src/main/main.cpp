@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   platform::set_app_identity(description->config.identifier);
 
   // The sign-in switches make the program a small command-line tool.
-  if (auto exit_code = signin::run_signin_switch(arguments, std::cout, std::cerr))
+  if (auto exit_code = kelmo::signin::run_signin_switch(arguments, std::cout, std::cerr))
     return *exit_code;
 
   set_env_one("WEBKIT_DISABLE_DMABUF_RENDERER");

@@ -9,7 +9,7 @@
 #include "src/signin/signin_commands.hpp"
 #include "src/signin/signin_log.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 namespace {
 
 fw::Result<std::shared_ptr<fw::Window>> calling_window(const fw::Invoke& invoke) {
@@ -130,4 +130,4 @@ void kelmo_signin_forget_here(fw::Invoke&& invoke, OwnPageTest is_own_page) {
         });
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -4,7 +4,7 @@
 
 #include "kelmo/build_settings.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 namespace {
 
 std::mutex setup_mutex;
@@ -51,4 +51,4 @@ SigninContext make_signin_context(std::filesystem::path dir) {
                        shared_signin::HttpClient(std::move(setup.client)), std::move(setup.origin)};
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -11,7 +11,7 @@
 #include "shared-signin/src/vault.hpp"
 #include "shared-signin/src/web_api.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 // The failure words pages, logs and the command line see.
 namespace words {
@@ -58,4 +58,4 @@ struct SigninContext {
 // A context of the process's setup, the given sign-in folder and the 3 s wait.
 SigninContext make_signin_context(std::filesystem::path dir);
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -6,7 +6,7 @@
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 bool shared_signin_enabled() {
   const char* value = std::getenv(std::string(shared_signin_variable).c_str());
@@ -19,4 +19,4 @@ std::atomic<std::int64_t>& last_seen_signout_at() {
   return last_seen;
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

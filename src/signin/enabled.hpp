@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace signin {
+namespace kelmo::signin {
 
 inline constexpr std::string_view shared_signin_variable = "KELMO_SHARED_SIGNIN";
 
@@ -17,4 +17,4 @@ bool shared_signin_enabled();
 // Replaced only by exchange, read by load, from several threads.
 std::atomic<std::int64_t>& last_seen_signout_at();
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -5,7 +5,7 @@
 #include "text/unicode.hpp"
 #include "text/utf8.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 namespace {
 
 // Exchange the ticket and store the session's record; the lock is held.
@@ -65,4 +65,4 @@ SigninResult<bool> signin_forget_task(std::filesystem::path dir) {
   return result;
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

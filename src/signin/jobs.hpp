@@ -9,7 +9,7 @@
 
 #include "src/signin/context.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 // The page's access token becomes a ticket, the ticket a session, and the
 // session's refresh token the shared record.
@@ -21,4 +21,4 @@ SigninResult<bool> signin_adopt_task(std::filesystem::path dir, const std::strin
 // Signs out everywhere.
 SigninResult<bool> signin_forget_task(std::filesystem::path dir);
 
-}  // namespace signin
+}  // namespace kelmo::signin

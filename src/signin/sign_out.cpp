@@ -2,7 +2,7 @@
 
 #include "shared-signin/src/folder.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 SigninResult<bool> sign_out_everywhere(const SigninContext& context) {
   auto lock = shared_signin::acquire_device_lock(context.dir, context.lock_wait);
@@ -19,4 +19,4 @@ SigninResult<bool> sign_out_everywhere(const SigninContext& context) {
   return existed;
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -5,10 +5,10 @@
 
 #include "src/signin/context.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 // Whether a valid record existed; "busy" or "no-vault" on failure. The whole
 // run holds the device lock.
 SigninResult<bool> sign_out_everywhere(const SigninContext& context);
 
-}  // namespace signin
+}  // namespace kelmo::signin

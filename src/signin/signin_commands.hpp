@@ -29,7 +29,7 @@ namespace fw {
 class App;
 }
 
-namespace signin {
+namespace kelmo::signin {
 
 // The shell core's test that a call comes from the application's own page.
 using OwnPageTest = std::function<bool(const fw::Invoke&)>;
@@ -70,4 +70,4 @@ void on_focus_signout_check(const std::weak_ptr<fw::Window>& window, const std::
 // window has one handler; this takes it) and starts the detached watcher thread.
 void start_signout_watch(const std::shared_ptr<fw::Window>& main_window, std::string start_url);
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace signin {
+namespace kelmo::signin {
 
 void log_signin(std::string_view message) {
   // One write per line, so that lines of threads logging at once never mix.
@@ -14,4 +14,4 @@ void log_signin(std::string_view message) {
   std::fflush(stderr);
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

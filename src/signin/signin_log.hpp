@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-namespace signin {
+namespace kelmo::signin {
 
 inline constexpr std::string_view log_tag = "[kelmo-signin] ";
 
 void log_signin(std::string_view message);
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -5,7 +5,7 @@
 #include "src/signin/enabled.hpp"
 #include "src/signin/signin_log.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 namespace {
 
 using shared_signin::ReplyErrorKind;
@@ -95,4 +95,4 @@ std::string startup_signin_exchange(std::string_view start_url) {
   return run_startup_exchange(make_signin_context(shared_signin::signin_dir()), start_url).address;
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -9,7 +9,7 @@
 
 #include "src/signin/context.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 // Why the exchange fell back to the app's own sign-in.
 enum class HandoffOutcome { no_record, refused, offline, busy, no_vault };
@@ -31,4 +31,4 @@ StartupExchange run_startup_exchange(const SigninContext& context, std::string_v
 // the answer.
 std::string startup_signin_exchange(std::string_view start_url);
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -5,7 +5,7 @@
 #include "shared-signin/src/folder.hpp"
 #include "src/signin/sign_out.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 namespace {
 
 bool has_argument(std::span<const std::string> arguments, std::string_view wanted) {
@@ -47,4 +47,4 @@ std::optional<int> run_signin_switch(std::span<const std::string> arguments, std
   return sign_out(context, out, err);
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

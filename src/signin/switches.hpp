@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace signin {
+namespace kelmo::signin {
 
 inline constexpr std::string_view state_switch = "--kelmo-signin-state";
 inline constexpr std::string_view signout_switch = "--kelmo-signout";
@@ -22,4 +22,4 @@ bool has_signin_switch(std::span<const std::string> arguments);
 std::optional<int> run_signin_switch(std::span<const std::string> arguments, std::ostream& out,
                                      std::ostream& err);
 
-}  // namespace signin
+}  // namespace kelmo::signin

@@ -5,7 +5,7 @@
 #include "src/signin/signin_commands.hpp"
 #include "src/signin/signin_log.hpp"
 
-namespace signin {
+namespace kelmo::signin {
 
 bool handle_signed_out_elsewhere(const std::shared_ptr<fw::Window>& window,
                                  std::string_view address) {
@@ -49,4 +49,4 @@ void start_signout_watch(const std::shared_ptr<fw::Window>& main_window, std::st
       .detach();
 }
 
-}  // namespace signin
+}  // namespace kelmo::signin

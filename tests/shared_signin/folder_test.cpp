@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 using kelmo::testing::ScopedVariable;
 using kelmo::testing::TempFolder;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using shared_signin::acquire_device_lock;
+using kelmo::shared_signin::acquire_device_lock;
 using std::chrono::milliseconds;
 
 int add_one(const std::filesystem::path& counter) {

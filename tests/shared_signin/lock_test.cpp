@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 using namespace std::chrono_literals;
 using kelmo::testing::ChildOptions;
 using kelmo::testing::ChildProcess;

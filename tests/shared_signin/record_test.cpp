@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 
 const std::string good_token = "abcdefghijklmnop";  // 16 bytes
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 
 TEST(PctEncode, KeepsUnreservedBytesAndEncodesTheRestUpperCase) {
   EXPECT_EQ(pct_encode("a b/c"), "a%20b%2Fc");

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 
 // Each test works on its own entry, so the tests cannot see each other.
 VaultEntryNames test_names() {
@@ -176,6 +176,6 @@ TEST(Vault, calls_from_several_threads_at_once_all_succeed) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new signin_test::KeyringEnvironment());
+  ::testing::AddGlobalTestEnvironment(new kelmo::shared_signin::testing::KeyringEnvironment());
   return RUN_ALL_TESTS();
 }

@@ -5,11 +5,11 @@
 
 namespace {
 
-using namespace shared_signin;
+using namespace kelmo::shared_signin;
 using namespace std::chrono_literals;
+using kelmo::shared_signin::testing::RouteAnswer;
+using kelmo::shared_signin::testing::StandInWebApi;
 using nlohmann::json;
-using signin_test::RouteAnswer;
-using signin_test::StandInWebApi;
 
 class WebApiTest : public ::testing::Test {
  protected:
@@ -177,7 +177,8 @@ TEST_F(WebApiTest, every_call_maps_statuses_to_the_three_kinds) {
 }
 
 TEST_F(WebApiTest, connection_refused_is_unavailable) {
-  const std::string nowhere = "https://127.0.0.1:" + std::to_string(signin_test::closed_port());
+  const std::string nowhere =
+      "https://127.0.0.1:" + std::to_string(kelmo::shared_signin::testing::closed_port());
   const auto refreshed = refresh_tokens(client(), nowhere, "r");
   ASSERT_FALSE(refreshed);
   EXPECT_EQ(refreshed.error(), ReplyErrorKind::unavailable);
@@ -223,7 +224,9 @@ TEST_F(WebApiTest, huge_body_is_a_bad_reply) {
 TEST_F(WebApiTest, logout_sends_everywhere_first_and_ignores_every_outcome) {
   server().answer("/api/auth/logout", RouteAnswer{500, "oops"});
   send_logout(client(), origin(), "refresh-token-0001");
-  send_logout(client(), "https://127.0.0.1:" + std::to_string(signin_test::closed_port()), "r");
+  send_logout(client(),
+              "https://127.0.0.1:" + std::to_string(kelmo::shared_signin::testing::closed_port()),
+              "r");
   const auto sent = server().requests_to("/api/auth/logout");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, R"({"everywhere":true,"refreshToken":"refresh-token-0001"})");

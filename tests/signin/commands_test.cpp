@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace signin_test;
+using namespace kelmo::signin::testing;
 using nlohmann::json;
 using testing::HasSubstr;
 using testing::internal::CaptureStderr;
@@ -45,17 +45,17 @@ fw::CommandResult answer_false() { return json(false); }
 fw::CommandResult refused_with(const std::string& word) { return fw::fail(word); }
 
 TEST_F(SigninCommands, state_answers_from_the_store_only_for_the_own_page) {
-  EXPECT_EQ(call_sync(signin::kelmo_signin_state, app_, "main"),
+  EXPECT_EQ(call_sync(kelmo::signin::kelmo_signin_state, app_, "main"),
             json::parse(R"({"signed_in":false})"));
   store_record(sample_record());
-  const auto answer = call_sync(signin::kelmo_signin_state, app_, "main");
+  const auto answer = call_sync(kelmo::signin::kelmo_signin_state, app_, "main");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->dump(), R"({"signed_in":true})");
-  EXPECT_EQ(call_sync(signin::kelmo_signin_state, app_, "private-1"), refused_with("no"));
-  EXPECT_FALSE(call_sync(signin::kelmo_signin_state, app_, "absent"));
+  EXPECT_EQ(call_sync(kelmo::signin::kelmo_signin_state, app_, "private-1"), refused_with("no"));
+  EXPECT_FALSE(call_sync(kelmo::signin::kelmo_signin_state, app_, "absent"));
 
   set_env("KELMO_SHARED_SIGNIN", "0");
-  EXPECT_EQ(call_sync(signin::kelmo_signin_state, app_, "main"),
+  EXPECT_EQ(call_sync(kelmo::signin::kelmo_signin_state, app_, "main"),
             json::parse(R"({"signed_in":false})"));
 }
 
@@ -63,7 +63,7 @@ TEST_F(SigninCommands, mint_stores_the_sessions_record_and_sends_the_token_as_gi
   answer_session_ok();
   CaptureStderr();
   const auto answer =
-      call_task(signin::kelmo_signin_mint, app_, "main", {{"access", " page-token "}});
+      call_task(kelmo::signin::kelmo_signin_mint, app_, "main", {{"access", " page-token "}});
   const auto log = GetCapturedStderr();
   EXPECT_EQ(answer, answer_true());
   EXPECT_EQ(log, "[kelmo-signin] mint: shared record written\n");
@@ -86,16 +86,16 @@ TEST_F(SigninCommands, mint_stores_the_sessions_record_and_sends_the_token_as_gi
 TEST_F(SigninCommands, mint_and_share_refuse_before_any_work) {
   answer_session_ok();
   struct Case {
-    void (*command)(fw::Invoke&&, signin::OwnPageTest);
+    void (*command)(fw::Invoke&&, kelmo::signin::OwnPageTest);
     std::string window;
     json args;
     fw::CommandResult expected;
   };
   const Case cases[] = {
-      {signin::kelmo_signin_mint, "private-1", {{"access", "t"}}, refused_with("no")},
-      {signin::kelmo_signin_share, "private-1", {{"ticket", "t"}}, refused_with("no")},
-      {signin::kelmo_signin_mint, "main", {{"access", " \t "}}, refused_with("bad-token")},
-      {signin::kelmo_signin_share,
+      {kelmo::signin::kelmo_signin_mint, "private-1", {{"access", "t"}}, refused_with("no")},
+      {kelmo::signin::kelmo_signin_share, "private-1", {{"ticket", "t"}}, refused_with("no")},
+      {kelmo::signin::kelmo_signin_mint, "main", {{"access", " \t "}}, refused_with("bad-token")},
+      {kelmo::signin::kelmo_signin_share,
        "main",
        {{"ticket", "\xE3\x80\x80"}},
        refused_with("bad-ticket")},
@@ -108,10 +108,11 @@ TEST_F(SigninCommands, mint_and_share_refuse_before_any_work) {
 }
 
 TEST_F(SigninCommands, missing_argument_is_the_frameworks_refusal_even_from_another_page) {
-  const auto answer = call_task(signin::kelmo_signin_mint, app_, "private-1", json::object());
+  const auto answer =
+      call_task(kelmo::signin::kelmo_signin_mint, app_, "private-1", json::object());
   ASSERT_FALSE(answer);
   EXPECT_THAT(answer.error(), HasSubstr("access"));
-  const auto typed = call_task(signin::kelmo_signin_share, app_, "main", {{"ticket", 5}});
+  const auto typed = call_task(kelmo::signin::kelmo_signin_share, app_, "main", {{"ticket", 5}});
   ASSERT_FALSE(typed);
   EXPECT_THAT(typed.error(), HasSubstr("ticket"));
 }
@@ -121,9 +122,11 @@ TEST_F(SigninCommands, off_answers_false_without_a_job) {
   answer_session_ok();
   store_record(sample_record());
   CaptureStderr();
-  EXPECT_EQ(call_task(signin::kelmo_signin_mint, app_, "main", {{"access", "t"}}), answer_false());
-  EXPECT_EQ(call_task(signin::kelmo_signin_share, app_, "main", {{"ticket", "t"}}), answer_false());
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget, app_, "main"), answer_false());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_mint, app_, "main", {{"access", "t"}}),
+            answer_false());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_share, app_, "main", {{"ticket", "t"}}),
+            answer_false());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget, app_, "main"), answer_false());
   EXPECT_EQ(GetCapturedStderr(), "");
   EXPECT_TRUE(server().requests().empty());
   EXPECT_EQ(stored_record(), sample_record());
@@ -155,7 +158,7 @@ TEST_F(SigninCommands, web_failures_become_their_words) {
     server().answer("/api/sso/ticket", c.mint);
     server().answer("/api/sso/client-session", c.session);
     CaptureStderr();
-    EXPECT_EQ(call_task(signin::kelmo_signin_mint, app_, "main", {{"access", "a"}}),
+    EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_mint, app_, "main", {{"access", "a"}}),
               refused_with(c.word));
     EXPECT_EQ(GetCapturedStderr(), "[kelmo-signin] mint: " + c.word + "\n");
     EXPECT_EQ(stored_record(), sample_record()) << c.word;  // a failed mint changes nothing
@@ -165,7 +168,7 @@ TEST_F(SigninCommands, web_failures_become_their_words) {
 TEST_F(SigninCommands, share_exchanges_the_ticket_as_given) {
   server().answer_json("/api/sso/client-session", 200, good_session);
   CaptureStderr();
-  EXPECT_EQ(call_task(signin::kelmo_signin_share, app_, "main", {{"ticket", " t-1 "}}),
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_share, app_, "main", {{"ticket", " t-1 "}}),
             answer_true());
   EXPECT_EQ(GetCapturedStderr(), "[kelmo-signin] adopt: shared record written\n");
   const auto sessions = server().requests_to("/api/sso/client-session");
@@ -178,20 +181,21 @@ TEST_F(SigninCommands, share_exchanges_the_ticket_as_given) {
 TEST_F(SigninCommands, every_writer_is_busy_while_another_holds_the_lock) {
   answer_session_ok();
   store_record(sample_record());
-  auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
+  auto held = kelmo::shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
   // Run at once, so the four waits overlap.
   std::vector<std::future<fw::CommandResult>> answers;
   answers.push_back(std::async(std::launch::async, [&] {
-    return call_task(signin::kelmo_signin_mint, app_, "main", {{"access", "a"}});
+    return call_task(kelmo::signin::kelmo_signin_mint, app_, "main", {{"access", "a"}});
   }));
   answers.push_back(std::async(std::launch::async, [&] {
-    return call_task(signin::kelmo_signin_share, app_, "main", {{"ticket", "t"}});
+    return call_task(kelmo::signin::kelmo_signin_share, app_, "main", {{"ticket", "t"}});
   }));
-  answers.push_back(std::async(
-      std::launch::async, [&] { return call_task(signin::kelmo_signin_forget, app_, "main"); }));
+  answers.push_back(std::async(std::launch::async, [&] {
+    return call_task(kelmo::signin::kelmo_signin_forget, app_, "main");
+  }));
   for (auto& answer : answers) EXPECT_EQ(answer.get(), refused_with("busy"));
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "main"), refused_with("busy"));
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget_here, app_, "main"), refused_with("busy"));
   EXPECT_EQ(main_calls(), std::vector<std::string>());  // forget_here left its window alone
   EXPECT_EQ(stored_record(), sample_record());
 }
@@ -199,9 +203,9 @@ TEST_F(SigninCommands, every_writer_is_busy_while_another_holds_the_lock) {
 TEST_F(SigninCommands, forget_signs_out_everywhere_and_the_watcher_then_acts) {
   store_record(sample_record());
   CaptureStderr();
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget, app_, "private-1"), refused_with("no"));
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget, app_, "main"), answer_true());
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget, app_, "main"), answer_false());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget, app_, "private-1"), refused_with("no"));
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget, app_, "main"), answer_true());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget, app_, "main"), answer_false());
   EXPECT_EQ(GetCapturedStderr(),
             "[kelmo-signin] forget: record removed\n[kelmo-signin] forget: no record\n");
   EXPECT_FALSE(stored_record());
@@ -209,34 +213,36 @@ TEST_F(SigninCommands, forget_signs_out_everywhere_and_the_watcher_then_acts) {
   EXPECT_TRUE(main_calls().empty());  // forget itself touches no window
 
   const std::string start = "https://app.kelmo.io/app/file-manager";
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_EQ(main_calls(), (std::vector<std::string>{"clear_browsing_data", "navigate " + start}));
 }
 
 TEST_F(SigninCommands, forget_here_clears_the_window_and_keeps_the_watcher_quiet) {
   store_record(sample_record());
   CaptureStderr();
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "main"), answer_true());
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget_here, app_, "main"), answer_true());
   EXPECT_EQ(GetCapturedStderr(),
             "[kelmo-signin] forget: record removed\n"
             "[kelmo-signin] forget: this app clears its cookies now\n");
   EXPECT_EQ(main_calls(),
             (std::vector<std::string>{"clear_browsing_data",
                                       "navigate " + std::string(kelmo::build::panel_url)}));
-  EXPECT_EQ(signin::last_seen_signout_at().load(), shared_signin::read_signed_out_at(dir()));
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, "https://app.kelmo.io/x"));
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(),
+            kelmo::shared_signin::read_signed_out_at(dir()));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, "https://app.kelmo.io/x"));
   EXPECT_EQ(main_calls().size(), 2u);  // nothing new for the watcher
 }
 
 TEST_F(SigninCommands, forget_here_when_off_still_resets_the_window) {
   set_env("KELMO_SHARED_SIGNIN", "0");
-  signin::last_seen_signout_at().exchange(500);
+  kelmo::signin::last_seen_signout_at().exchange(500);
   store_record(sample_record());
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "main"), answer_false());
-  EXPECT_EQ(signin::last_seen_signout_at().load(), 0);  // replaced by the missing marker's 0
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget_here, app_, "main"), answer_false());
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(), 0);  // replaced by the missing marker's 0
   EXPECT_EQ(main_calls().size(), 2u);
   EXPECT_EQ(stored_record(), sample_record());
-  EXPECT_EQ(call_task(signin::kelmo_signin_forget_here, app_, "private-1"), refused_with("no"));
+  EXPECT_EQ(call_task(kelmo::signin::kelmo_signin_forget_here, app_, "private-1"),
+            refused_with("no"));
 }
 
 TEST(SharedSigninSwitch, off_only_for_a_trimmed_zero) {
@@ -261,7 +267,7 @@ TEST(SharedSigninSwitch, off_only_for_a_trimmed_zero) {
     } else {
       ::unsetenv("KELMO_SHARED_SIGNIN");
     }
-    EXPECT_EQ(signin::shared_signin_enabled(), c.on) << c.value.value_or("(unset)");
+    EXPECT_EQ(kelmo::signin::shared_signin_enabled(), c.on) << c.value.value_or("(unset)");
   }
   ::unsetenv("KELMO_SHARED_SIGNIN");
 }

@@ -17,8 +17,8 @@ using kelmo::testing::RunResult;
 
 class ProgramSwitches : public ::testing::Test {
  protected:
-  void SetUp() override { (void)shared_signin::vault_clear(names_); }
-  void TearDown() override { (void)shared_signin::vault_clear(names_); }
+  void SetUp() override { (void)kelmo::shared_signin::vault_clear(names_); }
+  void TearDown() override { (void)kelmo::shared_signin::vault_clear(names_); }
 
   RunResult run_program(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KELMO_PROGRAM);
@@ -28,16 +28,17 @@ class ProgramSwitches : public ::testing::Test {
     return run_to_end(std::move(arguments), options);
   }
   void store_record() {
-    const auto record = shared_signin::make_shared_record("user-1", "refresh-token-0001");
-    ASSERT_TRUE(shared_signin::vault_store(names_, shared_signin::shared_record_to_json(*record)));
+    const auto record = kelmo::shared_signin::make_shared_record("user-1", "refresh-token-0001");
+    ASSERT_TRUE(kelmo::shared_signin::vault_store(
+        names_, kelmo::shared_signin::shared_record_to_json(*record)));
   }
   bool has_record() {
-    const auto loaded = shared_signin::load_shared_record(names_);
+    const auto loaded = kelmo::shared_signin::load_shared_record(names_);
     return loaded && loaded->has_value();
   }
 
   kelmo::testing::TempFolder dir_;
-  const shared_signin::VaultEntryNames names_ = shared_signin::vault_entry_names();
+  const kelmo::shared_signin::VaultEntryNames names_ = kelmo::shared_signin::vault_entry_names();
 };
 
 TEST_F(ProgramSwitches, StateAndSignOutFromTheCommandLine) {
@@ -56,12 +57,12 @@ TEST_F(ProgramSwitches, StateAndSignOutFromTheCommandLine) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out (record removed)\n");
   EXPECT_FALSE(has_record());
-  EXPECT_GT(shared_signin::read_signed_out_at(dir_.path()), 0);
+  EXPECT_GT(kelmo::shared_signin::read_signed_out_at(dir_.path()), 0);
 }
 
 TEST_F(ProgramSwitches, SignOutWhileTheLockIsHeldFailsBusy) {
   store_record();
-  auto held = shared_signin::acquire_device_lock(dir_.path(), std::chrono::seconds(1));
+  auto held = kelmo::shared_signin::acquire_device_lock(dir_.path(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
   const auto run = run_program({"--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 2);
@@ -74,6 +75,6 @@ TEST_F(ProgramSwitches, SignOutWhileTheLockIsHeldFailsBusy) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new signin_test::KeyringEnvironment());
+  ::testing::AddGlobalTestEnvironment(new kelmo::shared_signin::testing::KeyringEnvironment());
   return RUN_ALL_TESTS();
 }

@@ -8,7 +8,7 @@
 #include "src/signin/signin_commands.hpp"
 #include "tests/shared_signin/support/keyring_session.hpp"
 
-namespace signin_test {
+namespace kelmo::signin::testing {
 
 StandInWebApi* SigninTest::server_ = nullptr;
 
@@ -25,14 +25,14 @@ void SigninTest::SetUp() {
   dir_ = std::make_unique<kelmo::testing::TempFolder>();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   names_ = {std::string("io.kelmo.test.") + info->test_suite_name() + "." + info->name(), "shared"};
-  ::signin::set_signin_setup({names_, server_->origin(), server_->client_settings()});
+  kelmo::signin::set_signin_setup({names_, server_->origin(), server_->client_settings()});
   set_env("KELMO_SIGNIN_DIR", dir_->path().string());
   ::unsetenv("KELMO_SHARED_SIGNIN");
-  ::signin::last_seen_signout_at().exchange(0);
+  kelmo::signin::last_seen_signout_at().exchange(0);
 }
 
 void SigninTest::TearDown() {
-  (void)shared_signin::vault_clear(names_);
+  (void)kelmo::shared_signin::vault_clear(names_);
   for (const auto& [name, value] : saved_env_) {
     if (value) {
       ::setenv(name.c_str(), value->c_str(), 1);
@@ -51,21 +51,21 @@ void SigninTest::set_env(const std::string& name, const std::string& value) {
   ::setenv(name.c_str(), value.c_str(), 1);
 }
 
-void SigninTest::store_record(const shared_signin::SharedRecord& record) {
-  store_text(shared_signin::shared_record_to_json(record));
+void SigninTest::store_record(const kelmo::shared_signin::SharedRecord& record) {
+  store_text(kelmo::shared_signin::shared_record_to_json(record));
 }
 
 void SigninTest::store_text(const std::string& text) {
-  ASSERT_TRUE(shared_signin::vault_store(names_, text));
+  ASSERT_TRUE(kelmo::shared_signin::vault_store(names_, text));
 }
 
-std::optional<shared_signin::SharedRecord> SigninTest::stored_record() {
-  auto loaded = shared_signin::load_shared_record(names_);
+std::optional<kelmo::shared_signin::SharedRecord> SigninTest::stored_record() {
+  auto loaded = kelmo::shared_signin::load_shared_record(names_);
   return loaded ? *loaded : std::nullopt;
 }
 
-shared_signin::SharedRecord SigninTest::sample_record() {
-  return shared_signin::SharedRecord{1, "user-1", "stored-refresh-token-1", 1700000000000};
+kelmo::shared_signin::SharedRecord SigninTest::sample_record() {
+  return kelmo::shared_signin::SharedRecord{1, "user-1", "stored-refresh-token-1", 1700000000000};
 }
 
 HeadlessApp::HeadlessApp() {
@@ -104,15 +104,15 @@ fw::Invoke make_call(HeadlessApp& app, const std::string& window, nlohmann::json
 }  // namespace
 
 fw::CommandResult call_sync(fw::CommandResult (*command)(const fw::Invoke&,
-                                                         const ::signin::OwnPageTest&),
+                                                         const kelmo::signin::OwnPageTest&),
                             HeadlessApp& app, const std::string& window, nlohmann::json args) {
   auto answer = std::make_shared<std::promise<fw::CommandResult>>();
   const fw::Invoke invoke = make_call(app, window, std::move(args), answer);
   return command(invoke, local_main_page);
 }
 
-fw::CommandResult call_task(void (*command)(fw::Invoke&&, ::signin::OwnPageTest), HeadlessApp& app,
-                            const std::string& window, nlohmann::json args) {
+fw::CommandResult call_task(void (*command)(fw::Invoke&&, kelmo::signin::OwnPageTest),
+                            HeadlessApp& app, const std::string& window, nlohmann::json args) {
   auto answer = std::make_shared<std::promise<fw::CommandResult>>();
   auto done = answer->get_future();
   command(make_call(app, window, std::move(args), answer), local_main_page);
@@ -123,10 +123,10 @@ fw::CommandResult call_task(void (*command)(fw::Invoke&&, ::signin::OwnPageTest)
   return done.get();
 }
 
-}  // namespace signin_test
+}  // namespace kelmo::signin::testing
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new signin_test::KeyringEnvironment());
+  ::testing::AddGlobalTestEnvironment(new kelmo::shared_signin::testing::KeyringEnvironment());
   return RUN_ALL_TESTS();
 }

@@ -17,7 +17,12 @@
 #include "tests/shared_signin/support/stand_in_web_api.hpp"
 #include "tests/support/temp_folder.hpp"
 
-namespace signin_test {
+namespace kelmo::signin::testing {
+
+// The shared sign-in's stand-in web API serves these tests too.
+using shared_signin::testing::closed_port;
+using shared_signin::testing::RouteAnswer;
+using shared_signin::testing::StandInWebApi;
 
 class SigninTest : public ::testing::Test {
  protected:
@@ -28,20 +33,20 @@ class SigninTest : public ::testing::Test {
 
   StandInWebApi& server() { return *server_; }
   const std::filesystem::path& dir() const { return dir_->path(); }
-  const shared_signin::VaultEntryNames& names() const { return names_; }
+  const kelmo::shared_signin::VaultEntryNames& names() const { return names_; }
 
-  void store_record(const shared_signin::SharedRecord& record);
+  void store_record(const kelmo::shared_signin::SharedRecord& record);
   void store_text(const std::string& text);
-  std::optional<shared_signin::SharedRecord> stored_record();
+  std::optional<kelmo::shared_signin::SharedRecord> stored_record();
   // Sets an environment variable for this test only.
   void set_env(const std::string& name, const std::string& value);
 
-  static shared_signin::SharedRecord sample_record();
+  static kelmo::shared_signin::SharedRecord sample_record();
 
  private:
   static StandInWebApi* server_;
   std::unique_ptr<kelmo::testing::TempFolder> dir_;
-  shared_signin::VaultEntryNames names_;
+  kelmo::shared_signin::VaultEntryNames names_;
   std::map<std::string, std::optional<std::string>> saved_env_;
 };
 
@@ -58,11 +63,11 @@ bool local_main_page(const fw::Invoke& call);
 
 // Calls a command as the dispatcher would and waits for its answer.
 fw::CommandResult call_sync(fw::CommandResult (*command)(const fw::Invoke&,
-                                                         const ::signin::OwnPageTest&),
+                                                         const kelmo::signin::OwnPageTest&),
                             HeadlessApp& app, const std::string& window,
                             nlohmann::json args = nlohmann::json::object());
-fw::CommandResult call_task(void (*command)(fw::Invoke&&, ::signin::OwnPageTest), HeadlessApp& app,
-                            const std::string& window,
+fw::CommandResult call_task(void (*command)(fw::Invoke&&, kelmo::signin::OwnPageTest),
+                            HeadlessApp& app, const std::string& window,
                             nlohmann::json args = nlohmann::json::object());
 
-}  // namespace signin_test
+}  // namespace kelmo::signin::testing

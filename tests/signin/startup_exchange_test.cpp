@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace signin_test;
+using namespace kelmo::signin::testing;
 using nlohmann::json;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -22,7 +22,7 @@ class StartupExchangeTest : public SigninTest {
   // Runs the hook's call and answers its log.
   std::string run_exchange() {
     CaptureStderr();
-    address_ = signin::startup_signin_exchange(start_url);
+    address_ = kelmo::signin::startup_signin_exchange(start_url);
     return GetCapturedStderr();
   }
   void answer_refresh_ok(const std::string& refresh = new_refresh) {
@@ -37,7 +37,7 @@ TEST_F(StartupExchangeTest, off_leaves_only_its_line) {
   kelmo::testing::write_file(dir() / "signed-out-at", "77");
   store_record(sample_record());
   EXPECT_EQ(run_exchange(), "[kelmo-signin] start: off\n");
-  EXPECT_EQ(signin::last_seen_signout_at().load(), 0);  // the marker is not read
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(), 0);  // the marker is not read
   EXPECT_TRUE(server().requests().empty());
   EXPECT_EQ(address_, start_url);
 }
@@ -67,8 +67,8 @@ TEST_F(StartupExchangeTest, success_renews_the_record_and_builds_the_hand_off) {
   const auto mints = server().requests_to("/api/sso/ticket");
   ASSERT_EQ(mints.size(), 1u);
   EXPECT_EQ(mints[0].headers.value("authorization", ""), "Bearer new-access-token");
-  EXPECT_EQ(address_, shared_signin::session_url(server().origin(), ticket,
-                                                 "/app/file-manager?standalone=1&sv=1.0.0.4"));
+  EXPECT_EQ(address_, kelmo::shared_signin::session_url(
+                          server().origin(), ticket, "/app/file-manager?standalone=1&sv=1.0.0.4"));
   EXPECT_FALSE(std::filesystem::exists(dir() / "device.lock"));
 }
 
@@ -139,21 +139,21 @@ TEST_F(StartupExchangeTest, outcomes_and_what_the_store_holds_afterwards) {
 TEST_F(StartupExchangeTest, busy_after_the_wait_with_the_marker_already_taken_in) {
   kelmo::testing::write_file(dir() / "signed-out-at", "1234");
   store_record(sample_record());
-  auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
+  auto held = kelmo::shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(run_exchange(), "[kelmo-signin] start: own sign-in (busy)\n");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  EXPECT_EQ(signin::last_seen_signout_at().load(), 1234);
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(), 1234);
   EXPECT_EQ(stored_record(), sample_record());
   EXPECT_TRUE(server().requests().empty());
 }
 
 TEST_F(StartupExchangeTest, marker_replaces_the_last_seen_time_even_when_older) {
-  signin::last_seen_signout_at().exchange(999999);
+  kelmo::signin::last_seen_signout_at().exchange(999999);
   kelmo::testing::write_file(dir() / "signed-out-at", "5");
   run_exchange();
-  EXPECT_EQ(signin::last_seen_signout_at().load(), 5);
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(), 5);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace signin_test;
+using namespace kelmo::signin::testing;
 using nlohmann::json;
 
 struct SwitchRun {
@@ -19,7 +19,7 @@ struct SwitchRun {
 SwitchRun run_switch(std::vector<std::string> arguments) {
   std::ostringstream out, err;
   SwitchRun run;
-  run.exit_code = signin::run_signin_switch(arguments, out, err);
+  run.exit_code = kelmo::signin::run_signin_switch(arguments, out, err);
   run.out = out.str();
   run.err = err.str();
   return run;
@@ -70,12 +70,12 @@ TEST_F(SigninSwitches, state_wins_over_sign_out_and_touches_nothing) {
 TEST_F(SigninSwitches, sign_out_logs_out_removes_the_record_and_advances_the_marker) {
   store_record(sample_record());
   server().answer("/api/auth/logout", RouteAnswer{200, "{}"});
-  const auto before = shared_signin::now_ms();
+  const auto before = kelmo::shared_signin::now_ms();
   auto run = run_switch({"prog", "https://app.kelmo.io/x", "--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out (record removed)\n");
   EXPECT_FALSE(stored_record());
-  const auto first_marker = shared_signin::read_signed_out_at(dir());
+  const auto first_marker = kelmo::shared_signin::read_signed_out_at(dir());
   EXPECT_GE(first_marker, before);
   const auto logouts = server().requests_to("/api/auth/logout");
   ASSERT_EQ(logouts.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(SigninSwitches, sign_out_logs_out_removes_the_record_and_advances_the_mar
   run = run_switch({"--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out (no record)\n");
-  EXPECT_GT(shared_signin::read_signed_out_at(dir()), first_marker);
+  EXPECT_GT(kelmo::shared_signin::read_signed_out_at(dir()), first_marker);
   EXPECT_EQ(server().requests_to("/api/auth/logout").size(), 1u);  // no record, no call
 }
 
@@ -96,13 +96,13 @@ TEST_F(SigninSwitches, sign_out_of_an_invalid_entry_makes_no_call_but_deletes_it
   EXPECT_EQ(run.out, "shared sign-in: signed out (no record)\n");
   EXPECT_TRUE(server().requests().empty());
   EXPECT_EQ(platform::secret_lookup({names().service, names().user}).value(), std::nullopt);
-  EXPECT_GT(shared_signin::read_signed_out_at(dir()), 0);
+  EXPECT_GT(kelmo::shared_signin::read_signed_out_at(dir()), 0);
 }
 
 TEST_F(SigninSwitches, sign_out_goes_on_when_the_web_api_is_unreachable) {
-  auto setup = signin::signin_setup();
+  auto setup = kelmo::signin::signin_setup();
   setup.origin = "https://127.0.0.1:" + std::to_string(closed_port());
-  signin::set_signin_setup(setup);
+  kelmo::signin::set_signin_setup(setup);
   store_record(sample_record());
   const auto run = run_switch({"--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 0);
@@ -112,7 +112,7 @@ TEST_F(SigninSwitches, sign_out_goes_on_when_the_web_api_is_unreachable) {
 
 TEST_F(SigninSwitches, sign_out_while_another_app_holds_the_lock_is_busy) {
   store_record(sample_record());
-  auto held = shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
+  auto held = kelmo::shared_signin::acquire_device_lock(dir(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
   const auto run = run_switch({"--kelmo-signout"});
   EXPECT_EQ(run.exit_code, 2);

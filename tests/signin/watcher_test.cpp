@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace signin_test;
+using namespace kelmo::signin::testing;
 using namespace std::chrono_literals;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -30,51 +30,51 @@ class SignoutWatcher : public SigninTest {
 };
 
 TEST_F(SignoutWatcher, acts_only_on_a_strictly_newer_marker) {
-  signin::last_seen_signout_at().exchange(100);
+  kelmo::signin::last_seen_signout_at().exchange(100);
   mark(100);
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_TRUE(calls().empty());
 
   mark(101);
   CaptureStderr();
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_EQ(GetCapturedStderr(),
             "[kelmo-signin] signed out elsewhere: clearing this app's cookies and showing the "
             "sign-in wall\n");
   EXPECT_EQ(calls(), (std::vector<std::string>{"clear_browsing_data", "navigate " + start}));
-  EXPECT_EQ(signin::last_seen_signout_at().load(), 101);
+  EXPECT_EQ(kelmo::signin::last_seen_signout_at().load(), 101);
 
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_EQ(calls().size(), 2u);
 }
 
 TEST_F(SignoutWatcher, marker_that_is_no_number_never_acts) {
   kelmo::testing::write_file(dir() / "signed-out-at", "soon");
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
   EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(SignoutWatcher, address_that_does_not_parse_only_clears) {
   mark(5);
-  EXPECT_TRUE(signin::handle_signed_out_elsewhere(main_, "not an address"));
+  EXPECT_TRUE(kelmo::signin::handle_signed_out_elsewhere(main_, "not an address"));
   EXPECT_EQ(calls(), std::vector<std::string>{"clear_browsing_data"});
 }
 
 TEST_F(SignoutWatcher, closed_window_ends_the_watch) {
   main_->close();
-  EXPECT_FALSE(signin::handle_signed_out_elsewhere(main_, start));
+  EXPECT_FALSE(kelmo::signin::handle_signed_out_elsewhere(main_, start));
 }
 
 TEST_F(SignoutWatcher, focus_gained_checks_and_other_events_do_not) {
   mark(9);
-  signin::on_focus_signout_check(main_, start, fw::WindowEvent::blurred);
+  kelmo::signin::on_focus_signout_check(main_, start, fw::WindowEvent::blurred);
   EXPECT_TRUE(calls().empty());
-  signin::on_focus_signout_check(main_, start, fw::WindowEvent::focused);
+  kelmo::signin::on_focus_signout_check(main_, start, fw::WindowEvent::focused);
   EXPECT_EQ(calls().size(), 2u);
 }
 
 TEST_F(SignoutWatcher, installed_handler_runs_when_the_main_window_gains_focus) {
-  signin::start_signout_watch(main_, start);
+  kelmo::signin::start_signout_watch(main_, start);
   mark(3);
   main_->focus();  // the headless window reports focus gained
   const auto seen = calls();
@@ -85,7 +85,7 @@ TEST_F(SignoutWatcher, installed_handler_runs_when_the_main_window_gains_focus) 
 }
 
 TEST_F(SignoutWatcher, thread_notices_within_a_period_and_ends_with_the_window) {
-  std::thread watcher(signin::signout_watch_thread, main_, start, 100ms);
+  std::thread watcher(kelmo::signin::signout_watch_thread, main_, start, 100ms);
   mark(42);
   // Window operations from the thread are posted to the loop: run it.
   const auto deadline = std::chrono::steady_clock::now() + 3s;

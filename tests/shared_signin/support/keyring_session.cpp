@@ -4,7 +4,7 @@
 
 #include "platform/secret_store.hpp"
 
-namespace signin_test {
+namespace kelmo::shared_signin::testing {
 namespace {
 
 KeyringSession* global_session = nullptr;
@@ -81,4 +81,4 @@ void KeyringEnvironment::TearDown() {
 
 KeyringSession* KeyringEnvironment::session() { return global_session; }
 
-}  // namespace signin_test
+}  // namespace kelmo::shared_signin::testing

@@ -13,7 +13,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
-namespace signin_test {
+namespace kelmo::shared_signin::testing {
 
 class KeyringSession {
  public:
@@ -42,4 +42,4 @@ class KeyringEnvironment : public ::testing::Environment {
   static KeyringSession* session();
 };
 
-}  // namespace signin_test
+}  // namespace kelmo::shared_signin::testing

@@ -14,7 +14,7 @@
 #error "KELMO_SIGNIN_TEST_SUPPORT_DIR must name the folder of stand_in_web_api.py"
 #endif
 
-namespace signin_test {
+namespace kelmo::shared_signin::testing {
 
 StandInWebApi::StandInWebApi() {
   const auto cert = (dir_ / "cert.pem").string();
@@ -83,14 +83,14 @@ std::vector<RecordedRequest> StandInWebApi::requests_to(const std::string& path)
   return matching;
 }
 
-shared_signin::HttpClientSettings StandInWebApi::client_settings() const {
-  auto settings = shared_signin::signin_client_settings();
+kelmo::shared_signin::HttpClientSettings StandInWebApi::client_settings() const {
+  auto settings = kelmo::shared_signin::signin_client_settings();
   settings.ca_file = ca_file_;
   return settings;
 }
 
-shared_signin::HttpClient StandInWebApi::client() const {
-  return shared_signin::HttpClient(client_settings());
+kelmo::shared_signin::HttpClient StandInWebApi::client() const {
+  return kelmo::shared_signin::HttpClient(client_settings());
 }
 
 int closed_port() {
@@ -110,4 +110,4 @@ int closed_port() {
   return port;
 }
 
-}  // namespace signin_test
+}  // namespace kelmo::shared_signin::testing

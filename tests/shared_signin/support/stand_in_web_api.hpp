@@ -13,7 +13,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
-namespace signin_test {
+namespace kelmo::shared_signin::testing {
 
 struct RouteAnswer {
   int status = 200;
@@ -46,8 +46,8 @@ class StandInWebApi {
   std::vector<RecordedRequest> requests_to(const std::string& path) const;
 
   // The sign-in client's settings, trusting this server's certificate.
-  shared_signin::HttpClientSettings client_settings() const;
-  shared_signin::HttpClient client() const;
+  kelmo::shared_signin::HttpClientSettings client_settings() const;
+  kelmo::shared_signin::HttpClient client() const;
 
  private:
   kelmo::testing::TempFolder dir_;
@@ -61,4 +61,4 @@ class StandInWebApi {
 // A port on 127.0.0.1 where nothing listens.
 int closed_port();
 
-}  // namespace signin_test
+}  // namespace kelmo::shared_signin::testing
