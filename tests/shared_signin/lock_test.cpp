@@ -28,7 +28,7 @@ void age_file(const std::filesystem::path& path, std::chrono::seconds by) {
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - by);
 }
 
-TEST(DeviceLock, CreatesTheFolderAndWritesTheProcessId) {
+TEST(DeviceLock, creates_the_folder_and_writes_the_process_id) {
   TempFolder dir;
   const auto folder = dir / "nested" / "signin";
   auto lock = acquire_device_lock(folder, 3000ms);
@@ -38,7 +38,7 @@ TEST(DeviceLock, CreatesTheFolderAndWritesTheProcessId) {
   EXPECT_EQ(kelmo::testing::read_file(folder / "device.lock"), std::to_string(::getpid()));
 }
 
-TEST(DeviceLock, ReleaseDeletesTheFileOnceAndTheGuardReleasesOnDestruction) {
+TEST(DeviceLock, release_deletes_the_file_once_and_the_guard_releases_on_destruction) {
   TempFolder dir;
   {
     auto lock = acquire_device_lock(dir.path(), 3000ms);
@@ -59,7 +59,7 @@ TEST(DeviceLock, ReleaseDeletesTheFileOnceAndTheGuardReleasesOnDestruction) {
   EXPECT_FALSE(std::filesystem::exists(dir / "device.lock"));
 }
 
-TEST(DeviceLock, SecondAcquisitionInTheSameProcessWaitsAndTimesOut) {
+TEST(DeviceLock, second_acquisition_in_the_same_process_waits_and_times_out) {
   TempFolder dir;
   auto first = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(first);
@@ -72,7 +72,7 @@ TEST(DeviceLock, SecondAcquisitionInTheSameProcessWaitsAndTimesOut) {
   EXPECT_LT(waited, 2000ms);
 }
 
-TEST(DeviceLock, StaleFileIsTakenOverAtOnce) {
+TEST(DeviceLock, stale_file_is_taken_over_at_once) {
   TempFolder dir;
   kelmo::testing::write_file(dir / "device.lock", "99999");
   age_file(dir / "device.lock", 25s);
@@ -83,7 +83,7 @@ TEST(DeviceLock, StaleFileIsTakenOverAtOnce) {
   EXPECT_EQ(kelmo::testing::read_file(dir / "device.lock"), std::to_string(::getpid()));
 }
 
-TEST(DeviceLock, FileFromTheFutureIsNeverStale) {
+TEST(DeviceLock, file_from_the_future_is_never_stale) {
   TempFolder dir;
   kelmo::testing::write_file(dir / "device.lock", "1");
   std::filesystem::last_write_time(dir / "device.lock",
@@ -93,7 +93,7 @@ TEST(DeviceLock, FileFromTheFutureIsNeverStale) {
   EXPECT_EQ(lock.error().kind, LockFailure::Kind::timed_out);
 }
 
-TEST(DeviceLock, FolderThatCannotBeCreatedIsAnIoFailure) {
+TEST(DeviceLock, folder_that_cannot_be_created_is_an_io_failure) {
   TempFolder dir;
   kelmo::testing::write_file(dir / "file", "x");
   auto lock = acquire_device_lock(dir / "file" / "sub", 3000ms);
@@ -102,7 +102,7 @@ TEST(DeviceLock, FolderThatCannotBeCreatedIsAnIoFailure) {
   EXPECT_FALSE(lock.error().text.empty());
 }
 
-TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
+TEST(DeviceLockAcrossProcesses, live_holder_makes_a_three_second_wait_time_out) {
   TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "6000"});
   ASSERT_EQ(holder.read_line(), "held");
@@ -117,7 +117,7 @@ TEST(DeviceLockAcrossProcesses, LiveHolderMakesAThreeSecondWaitTimeOut) {
   EXPECT_TRUE(std::filesystem::exists(dir / "device.lock"));
 }
 
-TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
+TEST(DeviceLockAcrossProcesses, waiter_gets_the_lock_once_the_holder_releases) {
   TempFolder dir;
   auto holder = lock_child({"hold", dir.path().string(), "400"});
   ASSERT_EQ(holder.read_line(), "held");
@@ -126,7 +126,7 @@ TEST(DeviceLockAcrossProcesses, WaiterGetsTheLockOnceTheHolderReleases) {
   EXPECT_EQ(holder.wait(), 0);
 }
 
-TEST(DeviceLockAcrossProcesses, LockLeftByADeadProcessIsTakenOnceStale) {
+TEST(DeviceLockAcrossProcesses, lock_left_by_a_dead_process_is_taken_once_stale) {
   TempFolder dir;
   auto dead = lock_child({"abandon", dir.path().string()});
   ASSERT_EQ(dead.read_line(), "held");
@@ -140,7 +140,7 @@ TEST(DeviceLockAcrossProcesses, LockLeftByADeadProcessIsTakenOnceStale) {
   EXPECT_TRUE(late);
 }
 
-TEST(DeviceLockAcrossProcesses, OtherProcessSeesBusyWhileWeHoldIt) {
+TEST(DeviceLockAcrossProcesses, other_process_sees_busy_while_we_hold_it) {
   TempFolder dir;
   auto lock = acquire_device_lock(dir.path(), 3000ms);
   ASSERT_TRUE(lock);
@@ -149,7 +149,7 @@ TEST(DeviceLockAcrossProcesses, OtherProcessSeesBusyWhileWeHoldIt) {
   EXPECT_EQ(other.wait(), 1);
 }
 
-TEST(DeviceLockAcrossProcesses, RacingWritersNeverOverlap) {
+TEST(DeviceLockAcrossProcesses, racing_writers_never_overlap) {
   TempFolder dir;
   constexpr int rounds = 30;
   std::vector<ChildProcess> racers;

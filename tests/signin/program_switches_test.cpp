@@ -41,7 +41,7 @@ class ProgramSwitches : public ::testing::Test {
   const kelmo::shared_signin::VaultEntryNames names_ = kelmo::shared_signin::vault_entry_names();
 };
 
-TEST_F(ProgramSwitches, StateAndSignOutFromTheCommandLine) {
+TEST_F(ProgramSwitches, state_and_sign_out_from_the_command_line) {
   auto run = run_program({"--kelmo-signin-state"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out\n");
@@ -60,7 +60,7 @@ TEST_F(ProgramSwitches, StateAndSignOutFromTheCommandLine) {
   EXPECT_GT(kelmo::shared_signin::read_signed_out_at(dir_.path()), 0);
 }
 
-TEST_F(ProgramSwitches, SignOutWhileTheLockIsHeldFailsBusy) {
+TEST_F(ProgramSwitches, sign_out_while_the_lock_is_held_fails_busy) {
   store_record();
   auto held = kelmo::shared_signin::acquire_device_lock(dir_.path(), std::chrono::seconds(1));
   ASSERT_TRUE(held);
