@@ -4,7 +4,7 @@
 
 #include "kelmo/build_settings.hpp"
 
-namespace kelmo {
+namespace kelmo::app_gate {
 
 fw::Result<void> AppGate::check(std::string_view panel_url) const {
   if (panel_url.find(marker_) == std::string_view::npos) return fw::fail(std::string(refusal_));
@@ -13,4 +13,4 @@ fw::Result<void> AppGate::check(std::string_view panel_url) const {
 
 fw::Result<void> AppGate::check() const { return check(build::panel_url); }
 
-}  // namespace kelmo
+}  // namespace kelmo::app_gate

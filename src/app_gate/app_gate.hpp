@@ -8,7 +8,7 @@
 
 #include "framework/core/result.hpp"
 
-namespace kelmo {
+namespace kelmo::app_gate {
 
 class AppGate {
  public:
@@ -27,4 +27,4 @@ class AppGate {
   std::string_view refusal_;
 };
 
-}  // namespace kelmo
+}  // namespace kelmo::app_gate

@@ -5,7 +5,7 @@
 
 namespace kelmo::file_manager {
 
-inline constexpr AppGate file_manager_app_gate{
+inline constexpr app_gate::AppGate file_manager_app_gate{
     "app/file-manager", "file commands are only available in the File Manager app"};
 
 }  // namespace kelmo::file_manager

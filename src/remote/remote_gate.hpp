@@ -6,7 +6,7 @@
 
 namespace kelmo::remote {
 
-inline constexpr AppGate remote_desktop_app_gate{"app/remote-desktop",
-                                                 "not the remote-desktop app"};
+inline constexpr app_gate::AppGate remote_desktop_app_gate{"app/remote-desktop",
+                                                           "not the remote-desktop app"};
 
 }  // namespace kelmo::remote

@@ -6,7 +6,7 @@
 
 namespace kelmo::system_monitor {
 
-inline constexpr AppGate system_monitor_app_gate{
+inline constexpr app_gate::AppGate system_monitor_app_gate{
     "app/system-monitor", "system monitor commands are only available in the System Monitor app"};
 
 }  // namespace kelmo::system_monitor

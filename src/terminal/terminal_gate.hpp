@@ -5,7 +5,7 @@
 
 namespace kelmo::terminal {
 
-inline constexpr AppGate terminal_app_gate{
+inline constexpr app_gate::AppGate terminal_app_gate{
     "app/terminal", "terminal commands are only available in the Terminal app"};
 
 }  // namespace kelmo::terminal

@@ -17,7 +17,7 @@
 namespace {
 
 struct Family {
-  const kelmo::AppGate& gate;
+  const kelmo::app_gate::AppGate& gate;
   std::string_view app;
   std::string_view refusal;
 };
