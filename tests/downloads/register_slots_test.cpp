@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "src/downloads/download_slot.hpp"
 
 namespace kelmo::downloads {

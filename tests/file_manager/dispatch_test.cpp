@@ -2,7 +2,7 @@
 // answer that the page's call receives, as one session over a real tree.
 #include <gtest/gtest.h>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/main/dispatcher.hpp"
 #include "temp_tree.hpp"

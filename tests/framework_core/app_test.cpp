@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "tests/support/eventually.hpp"
 
 namespace fw {

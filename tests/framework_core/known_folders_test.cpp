@@ -4,7 +4,7 @@
 
 #include "framework/core/app.hpp"
 #include "framework/core/core_commands.hpp"
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "tests/support/scoped_variable.hpp"
 
 namespace fw {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/app.hpp"
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 
 namespace kelmo {

@@ -5,7 +5,7 @@
 
 #include <future>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/remote/remote_commands.hpp"
 #include "tests/remote/engine_files.hpp"

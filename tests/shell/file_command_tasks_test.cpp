@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/core/app.hpp"
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "src/main/command_task.hpp"
 #include "tests/support/eventually.hpp"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 
 namespace kelmo::shell::testing {
 

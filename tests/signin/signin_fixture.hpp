@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/app.hpp"
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "shared-signin/src/record.hpp"
 #include "src/signin/context.hpp"
 #include "src/signin/signin_commands.hpp"

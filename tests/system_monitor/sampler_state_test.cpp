@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/process_ending.hpp"
 #include "src/system_monitor/process_list.hpp"

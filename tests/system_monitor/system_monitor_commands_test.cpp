@@ -4,7 +4,7 @@
 // The processes they name are always ones this test started.
 #include <gtest/gtest.h>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/process_commands.hpp"
 #include "src/system_monitor/sampler_state.hpp"

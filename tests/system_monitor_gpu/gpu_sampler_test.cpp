@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/gpu_command.hpp"
 #include "tests/support/eventually.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/system_monitor/gpu_command.hpp"
 #include "src/system_monitor/gpu_sampler.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "src/terminal/terminal_state.hpp"
 
 namespace kelmo::terminal::testing {

@@ -8,7 +8,7 @@
 #include <future>
 #include <memory>
 
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 #include "manifest/generated_context.hpp"
 #include "src/terminal/terminal_commands.hpp"
 #include "src/terminal/terminal_state.hpp"

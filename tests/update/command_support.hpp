@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/app.hpp"
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 
 namespace kelmo::testing {
 

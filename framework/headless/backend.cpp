@@ -1,4 +1,4 @@
-#include "framework/core/headless.hpp"
+#include "framework/headless/backend.hpp"
 
 #include "framework/core/answer_text.hpp"
 
