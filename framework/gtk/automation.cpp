@@ -3,9 +3,12 @@
 // WebKitWebDriver starts is handed the chosen window's webview.
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 namespace {
+
+using kelmo::glib_holders::Owned;
 
 WebKitWebView* automation_view(WebKitAutomationSession*, gpointer data) {
   auto* backend = static_cast<GtkBackend*>(data);
@@ -17,10 +20,10 @@ WebKitWebView* automation_view(WebKitAutomationSession*, gpointer data) {
 void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   auto* backend = static_cast<GtkBackend*>(data);
   const AppConfig& config = backend->app()->description().config;
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, config.product_name.c_str());
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const Owned<WebKitApplicationInfo, webkit_application_info_unref> info(
+      webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), config.product_name.c_str());
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(automation_view), backend);
 }
 

@@ -24,20 +24,18 @@ namespace fw::gtk {
 GtkBackend::GtkBackend(GtkBackendOptions options)
     : options_(std::move(options)), loop_thread_(std::this_thread::get_id()) {}
 
-GtkBackend::~GtkBackend() {
-  if (context_ != nullptr) g_object_unref(context_);
-}
+GtkBackend::~GtkBackend() = default;
 
 void GtkBackend::start_context() {
-  if (context_ != nullptr) return;
-  context_ = webkit_web_context_new();
+  if (context_) return;
+  context_.reset(webkit_web_context_new());
   register_local_scheme(*this);
   if (options_.automation) enable_automation(*this);
 }
 
 Result<std::shared_ptr<WindowImpl>> GtkBackend::create_window(App& app,
                                                               const WindowOptions& options) {
-  if (context_ == nullptr) return fail("windows can only be made once the event loop runs");
+  if (!context_) return fail("windows can only be made once the event loop runs");
   FW_TRY(window, WebWindow::create(*this, app, options));
   return std::shared_ptr<WindowImpl>(std::move(window));
 }

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "glib_holders/holders.hpp"
+
 #include "framework/core/app.hpp"
 #include "framework/gtk/gtk_backend.hpp"
 
@@ -34,7 +36,7 @@ class GtkBackend : public Backend {
   bool request_exit(int code) override;
 
   const GtkBackendOptions& options() const { return options_; }
-  WebKitWebContext* context() const { return context_; }
+  WebKitWebContext* context() const { return context_.get(); }
   App* app() const { return app_; }
 
   // Expires with the backend, for what may outlive it (window handles kept
@@ -52,7 +54,7 @@ class GtkBackend : public Backend {
   GtkBackendOptions options_;
   std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
   App* app_ = nullptr;
-  WebKitWebContext* context_ = nullptr;
+  kelmo::glib_holders::Object<WebKitWebContext> context_;
 
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;

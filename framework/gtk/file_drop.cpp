@@ -3,9 +3,13 @@
 // their paths and the drop position, and the webview neither shows nor
 // opens them. Off, such drags reach the page's own drag-and-drop handlers.
 #include "framework/gtk/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 namespace {
+
+using kelmo::glib_holders::Text;
+using kelmo::glib_holders::TextList;
 
 constexpr const char* uri_list = "text/uri-list";
 
@@ -40,14 +44,10 @@ void on_data(GtkWidget* view, GdkDragContext* context, gint x, gint y, GtkSelect
   if (!is_file_drag(view, context)) return;
   g_signal_stop_emission_by_name(view, "drag-data-received");
   nlohmann::json paths = nlohmann::json::array();
-  gchar** uris = gtk_selection_data_get_uris(data);
-  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
-    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      paths.push_back(path);
-      g_free(path);
-    }
+  const TextList uris(gtk_selection_data_get_uris(data));
+  for (gchar** uri = uris.get(); uri != nullptr && *uri != nullptr; ++uri) {
+    if (const Text path{g_filename_from_uri(*uri, nullptr, nullptr)}) paths.push_back(path.get());
   }
-  g_strfreev(uris);
   gtk_drag_finish(context, !paths.empty(), FALSE, time);
   if (paths.empty()) return;
   static_cast<WebWindow*>(self)->deliver_event(

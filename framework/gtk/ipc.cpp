@@ -14,38 +14,34 @@
 #include "framework/core/answer_text.hpp"
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 namespace {
 
+using kelmo::glib_holders::Object;
+using kelmo::glib_holders::Owned;
+using kelmo::glib_holders::Text;
 using nlohmann::json;
 
 // The pending answer of one page call. Lives on the loop thread only.
 struct PendingReply {
   PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
       : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
 
   void send(std::string text) {
     // The text goes to WebKit as it is, without another copy or a search
     // for its end.
     auto* owned = new std::string(std::move(text));
-    GBytes* bytes = g_bytes_new_with_free_func(
+    const Owned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
         owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
-        owned);
-    JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-    g_bytes_unref(bytes);
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+        owned));
+    const Object<JSCValue> value(jsc_value_new_string_from_bytes(context.get(), bytes.get()));
+    webkit_script_message_reply_return_value(reply.get(), value.get());
   }
 
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
+  const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply;
+  const Object<JSCContext> context;
 };
 
 // The answer as the bridge hands it to the page.
@@ -128,10 +124,9 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
                      gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
   GtkBackend* backend = &window->backend();
-  gchar* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
-  const std::optional<RawCall> raw = text != nullptr ? split_call(text) : std::nullopt;
+  const Text text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
+  const std::optional<RawCall> raw = text ? split_call(text.get()) : std::nullopt;
   if (!raw) {
-    g_free(text);
     webkit_script_message_reply_return_error_message(reply, "malformed page call");
     return TRUE;
   }
@@ -145,7 +140,6 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
                                         });
   std::string id(raw->id);
   Result<Invoke> call = read_call(*window, *raw);
-  g_free(text);
   if (!call) {
     pending->send(envelope(id, fail(call.error())));
     return TRUE;

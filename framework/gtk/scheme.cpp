@@ -11,16 +11,19 @@
 #include "framework/core/local_scheme.hpp"
 #include "framework/core/url.hpp"
 #include "framework/gtk/backend.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 namespace {
 
+using kelmo::glib_holders::Object;
+using kelmo::glib_holders::Owned;
+
 constexpr std::string_view local_host = "localhost";
 
 void refuse(WebKitURISchemeRequest* request, GIOErrorEnum code, const std::string& text) {
-  GError* error = g_error_new_literal(G_IO_ERROR, code, text.c_str());
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  const Owned<GError, g_error_free> error(g_error_new_literal(G_IO_ERROR, code, text.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 // The host alone: the path is not decoded here, so escapes that decode to
@@ -46,15 +49,15 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   auto* body = new std::vector<std::uint8_t>(std::move(answer->body));
-  GBytes* bytes = g_bytes_new_with_free_func(
+  const Owned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
       body->data(), body->size(),
-      [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
+      [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body));
+  const Object<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const Object<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   const std::string mime(answer->mime_type);
-  webkit_uri_scheme_response_set_content_type(response, mime.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   const std::string content_type(answer->content_type);
   soup_message_headers_replace(headers, "Content-Type", content_type.c_str());
@@ -64,11 +67,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     soup_message_headers_replace(headers, "Access-Control-Allow-Origin", origin);
     soup_message_headers_replace(headers, "Vary", "Origin");
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace

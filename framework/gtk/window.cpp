@@ -4,9 +4,12 @@
 #include <charconv>
 
 #include "framework/gtk/backend.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 namespace {
+
+using kelmo::glib_holders::Object;
 
 constexpr Size default_size{800, 600};
 
@@ -19,12 +22,12 @@ std::string decimal_text(double value) {
 }
 
 void set_background(GtkWidget* window, Rgba colour) {
-  GtkCssProvider* provider = gtk_css_provider_new();
+  const Object<GtkCssProvider> provider(gtk_css_provider_new());
   const std::string css = background_css(colour);
-  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+  gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                 GTK_STYLE_PROVIDER(provider.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
 }
 
 // GTK's logical pixels times the scale: the physical pixels pages are told.
