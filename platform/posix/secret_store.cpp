@@ -3,11 +3,18 @@
 
 #include <libsecret/secret.h>
 
-#include <memory>
 #include <mutex>
+
+#include "glib_holders/holders.hpp"
 
 namespace platform {
 namespace {
+
+using kelmo::glib_holders::Error;
+using kelmo::glib_holders::Object;
+using kelmo::glib_holders::ObjectList;
+using kelmo::glib_holders::Owned;
+using Value = Owned<SecretValue, secret_value_unref>;
 
 // libsecret's blocking calls share one cached service connection; the shell
 // calls them from the event loop and from the blocking pool at once, so they
@@ -36,63 +43,33 @@ const SecretSchema& shared_schema() {
   return schema;
 }
 
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct ValueUnref {
-  void operator()(SecretValue* value) const { secret_value_unref(value); }
-};
-using ValuePtr = std::unique_ptr<SecretValue, ValueUnref>;
-
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <class T>
-using ObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-struct HashUnref {
-  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
-};
-
-std::string store_error_text(GError* error, const char* fallback) {
-  std::string text = "credential store: ";
-  text += error != nullptr && error->message != nullptr ? error->message : fallback;
-  return text;
+std::string store_error_text(const Error& error, const char* fallback) {
+  return std::string("credential store: ") + error.message_or(fallback);
 }
 
 // Replaces the secret of an item already there. Answers false when there is
 // none, so the caller creates one.
 std::expected<bool, std::string> replace_existing_secret(const SecretKey& key,
                                                          std::string_view secret) {
-  GError* raw_error = nullptr;
-  ObjectPtr<SecretService> service(
-      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (!service) return std::unexpected(store_error_text(error.get(), "no secret service"));
+  Error error;
+  const Object<SecretService> service(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
+  if (!service) return std::unexpected(store_error_text(error, "no secret service"));
 
-  std::unique_ptr<GHashTable, HashUnref> attributes(secret_attributes_build(
+  const Owned<GHashTable, g_hash_table_unref> attributes(secret_attributes_build(
       &shared_schema(), "service", key.service.c_str(), "username", key.user.c_str(), nullptr));
-  raw_error = nullptr;
-  GList* items = secret_service_search_sync(
+  const ObjectList items(secret_service_search_sync(
       service.get(), &shared_schema(), attributes.get(),
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr,
-      &raw_error);
-  error.reset(raw_error);
-  if (error) {
-    g_list_free_full(items, g_object_unref);
-    return std::unexpected(store_error_text(error.get(), "search failed"));
-  }
-  if (items == nullptr) return false;
+      error.out()));
+  if (error) return std::unexpected(store_error_text(error, "search failed"));
+  if (!items) return false;
 
-  ValuePtr value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
-  raw_error = nullptr;
+  const Value value(
+      secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
   const gboolean stored = secret_item_set_secret_sync(static_cast<SecretItem*>(items->data),
-                                                      value.get(), nullptr, &raw_error);
-  error.reset(raw_error);
-  g_list_free_full(items, g_object_unref);
-  if (!stored) return std::unexpected(store_error_text(error.get(), "the secret was not stored"));
+                                                      value.get(), nullptr, error.out());
+  if (!stored) return std::unexpected(store_error_text(error, "the secret was not stored"));
   return true;
 }
 
@@ -100,12 +77,11 @@ std::expected<bool, std::string> replace_existing_secret(const SecretKey& key,
 
 std::expected<std::optional<std::string>, std::string> secret_lookup(const SecretKey& key) {
   std::lock_guard lock(store_mutex);
-  GError* raw_error = nullptr;
-  ValuePtr value(secret_password_lookup_binary_sync(&shared_schema(), nullptr, &raw_error,
-                                                    "service", key.service.c_str(), "username",
-                                                    key.user.c_str(), nullptr));
-  ErrorPtr error(raw_error);
-  if (error) return std::unexpected(store_error_text(error.get(), "lookup failed"));
+  Error error;
+  const Value value(secret_password_lookup_binary_sync(&shared_schema(), nullptr, error.out(),
+                                                       "service", key.service.c_str(), "username",
+                                                       key.user.c_str(), nullptr));
+  if (error) return std::unexpected(store_error_text(error, "lookup failed"));
   if (!value) return std::optional<std::string>();
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
@@ -126,22 +102,20 @@ std::expected<void, std::string> secret_store(const SecretKey& key, std::string_
     return std::unexpected(std::string("credential store: the secret holds a NUL byte"));
   }
   const std::string label_text(label);
-  GError* raw_error = nullptr;
+  Error error;
   const gboolean stored = secret_password_store_sync(
       &shared_schema(), SECRET_COLLECTION_DEFAULT, label_text.c_str(), secret_text.c_str(), nullptr,
-      &raw_error, "service", key.service.c_str(), "username", key.user.c_str(), nullptr);
-  ErrorPtr error(raw_error);
-  if (!stored) return std::unexpected(store_error_text(error.get(), "the secret was not stored"));
+      error.out(), "service", key.service.c_str(), "username", key.user.c_str(), nullptr);
+  if (!stored) return std::unexpected(store_error_text(error, "the secret was not stored"));
   return {};
 }
 
 std::expected<void, std::string> secret_clear(const SecretKey& key) {
   std::lock_guard lock(store_mutex);
-  GError* raw_error = nullptr;
-  secret_password_clear_sync(&shared_schema(), nullptr, &raw_error, "service", key.service.c_str(),
+  Error error;
+  secret_password_clear_sync(&shared_schema(), nullptr, error.out(), "service", key.service.c_str(),
                              "username", key.user.c_str(), nullptr);
-  ErrorPtr error(raw_error);
-  if (error) return std::unexpected(store_error_text(error.get(), "delete failed"));
+  if (error) return std::unexpected(store_error_text(error, "delete failed"));
   return {};
 }
 

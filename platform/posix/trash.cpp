@@ -7,21 +7,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <memory>
-
+#include "glib_holders/holders.hpp"
 #include "platform/os_error.hpp"
 #include "platform/path_argument.hpp"
 #include "platform/path_rules.hpp"
 
 namespace platform {
 namespace {
-
-struct GObjectRelease {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GErrorRelease {
-  void operator()(GError* error) const { g_error_free(error); }
-};
 
 // The full form of `path`: relative paths against the working folder, the
 // parent folder made canonical, the final name kept as it is.
@@ -50,13 +42,11 @@ std::expected<void, std::string> move_to_trash(const std::vector<std::string>& p
     resolved.push_back(std::move(*full));
   }
   for (const std::string& path : resolved) {
-    std::unique_ptr<GFile, GObjectRelease> file(g_file_new_for_path(path.c_str()));
-    GError* raw_error = nullptr;
-    if (!g_file_trash(file.get(), nullptr, &raw_error)) {
-      std::unique_ptr<GError, GErrorRelease> error(raw_error);
+    const kelmo::glib_holders::Object<GFile> file(g_file_new_for_path(path.c_str()));
+    kelmo::glib_holders::Error error;
+    if (!g_file_trash(file.get(), nullptr, error.out()))
       return std::unexpected("cannot trash \"" + path +
-                             "\": " + (error ? error->message : "unknown failure"));
-    }
+                             "\": " + error.message_or("unknown failure"));
   }
   return {};
 }
