@@ -7,19 +7,19 @@
 #include <string>
 
 #include "framework/gtk/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace {
 
 int parsing_errors(const std::string& css) {
-  GtkCssProvider* provider = gtk_css_provider_new();
+  const kelmo::glib_holders::Object<GtkCssProvider> provider(gtk_css_provider_new());
   int errors = 0;
-  g_signal_connect(provider, "parsing-error",
+  g_signal_connect(provider.get(), "parsing-error",
                    G_CALLBACK(+[](GtkCssProvider*, GtkCssSection*, GError*, gpointer count) {
                      ++*static_cast<int*>(count);
                    }),
                    &errors);
-  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  g_object_unref(provider);
+  gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1, nullptr);
   return errors;
 }
 

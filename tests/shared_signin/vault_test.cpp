@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "glib_holders/holders.hpp"
 #include "platform/secret_store.hpp"
 #include "shared-signin/src/vault.hpp"
 #include "tests/shared_signin/support/keyring_session.hpp"
@@ -98,21 +99,19 @@ TEST(Vault, record_too_long_for_the_home_platform_is_refused_and_the_old_one_kep
 TEST(Vault, the_item_carries_the_shared_attributes_and_label) {
   const auto names = test_names();
   ASSERT_TRUE(vault_store(names, shared_record_to_json(sample_record())));
-  GError* error = nullptr;
-  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-  g_hash_table_insert(attributes, const_cast<char*>("service"),
+  using namespace kelmo::glib_holders;
+  Error error;
+  const Owned<GHashTable, g_hash_table_unref> attributes(g_hash_table_new(g_str_hash, g_str_equal));
+  g_hash_table_insert(attributes.get(), const_cast<char*>("service"),
                       const_cast<char*>(names.service.c_str()));
-  g_hash_table_insert(attributes, const_cast<char*>("username"),
+  g_hash_table_insert(attributes.get(), const_cast<char*>("username"),
                       const_cast<char*>(names.user.c_str()));
-  GList* items =
-      secret_service_search_sync(nullptr, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, &error);
-  g_hash_table_unref(attributes);
-  ASSERT_EQ(error, nullptr);
-  ASSERT_EQ(g_list_length(items), 1u);
-  gchar* label = secret_item_get_label(static_cast<SecretItem*>(items->data));
-  EXPECT_STREQ(label, ("shared." + names.service).c_str());
-  g_free(label);
-  g_list_free_full(items, g_object_unref);
+  const ObjectList items(secret_service_search_sync(nullptr, nullptr, attributes.get(),
+                                                    SECRET_SEARCH_ALL, nullptr, error.out()));
+  ASSERT_FALSE(error) << error.message_or("");
+  ASSERT_EQ(g_list_length(items.get()), 1u);
+  const Text label(secret_item_get_label(static_cast<SecretItem*>(items->data)));
+  EXPECT_STREQ(label.get(), ("shared." + names.service).c_str());
 }
 
 // Another app of the platform, through a keyring client of its own with
@@ -134,20 +133,21 @@ TEST(Vault, shares_the_item_with_other_keyring_clients) {
                                             nullptr,
                                             nullptr};
   const auto theirs = sample_record();
-  GError* error = nullptr;
-  ASSERT_TRUE(secret_password_store_sync(
-      &other_client, SECRET_COLLECTION_DEFAULT, "theirs", shared_record_to_json(theirs).c_str(),
-      nullptr, &error, "service", names.service.c_str(), "username", names.user.c_str(), nullptr));
+  kelmo::glib_holders::Error error;
+  ASSERT_TRUE(secret_password_store_sync(&other_client, SECRET_COLLECTION_DEFAULT, "theirs",
+                                         shared_record_to_json(theirs).c_str(), nullptr,
+                                         error.out(), "service", names.service.c_str(), "username",
+                                         names.user.c_str(), nullptr))
+      << error.message_or("");
   EXPECT_EQ(load_shared_record(names).value(), theirs);
 
   const auto ours = *make_shared_record("user-2", "our-refresh-token-1");
   ASSERT_TRUE(vault_store(names, shared_record_to_json(ours)));
-  gchar* seen =
-      secret_password_lookup_sync(&other_client, nullptr, &error, "service", names.service.c_str(),
-                                  "username", names.user.c_str(), nullptr);
-  ASSERT_NE(seen, nullptr);
-  EXPECT_EQ(std::string(seen), shared_record_to_json(ours));
-  secret_password_free(seen);
+  const kelmo::glib_holders::Owned<gchar, secret_password_free> seen(
+      secret_password_lookup_sync(&other_client, nullptr, error.out(), "service",
+                                  names.service.c_str(), "username", names.user.c_str(), nullptr));
+  ASSERT_NE(seen, nullptr) << error.message_or("");
+  EXPECT_EQ(std::string(seen.get()), shared_record_to_json(ours));
   EXPECT_TRUE(vault_clear(names));
   EXPECT_FALSE(load_shared_record(names).value());
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "framework/core/args.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk::testing {
 namespace {
@@ -119,9 +120,8 @@ fw::CommandResult drag_source(const fw::Invoke& invoke) {
   FW_TRY(paths, fw::arg<std::vector<std::string>>(invoke, "paths"));
   auto* uris = new std::vector<std::string>();
   for (const std::string& path : paths) {
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    if (uri != nullptr) uris->push_back(uri);
-    g_free(uri);
+    const kelmo::glib_holders::Text uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+    if (uri) uris->push_back(uri.get());
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "kelmo drag source");
