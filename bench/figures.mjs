@@ -227,6 +227,13 @@ async function main() {
   } finally {
     await close();
   }
+  // The machine may be shared: its load (1, 5, 15 minutes) at the end of the run.
+  console.log(
+    `load average: ${os
+      .loadavg()
+      .map((load) => load.toFixed(1))
+      .join(", ")}`,
+  );
   console.log(`| figure | page ms | peer | peer ms | ratio | goal |`);
   console.log(`|---|---|---|---|---|---|`);
   for (const [ours, ms, theirs, peerMs, ratio, goal] of rows)
