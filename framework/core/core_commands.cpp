@@ -219,6 +219,10 @@ std::string not_provided_text(std::string_view command) {
   return "this shell does not provide " + std::string(command);
 }
 
+bool is_event_emit(std::string_view command) {
+  return command == "plugin:event|emit" || command == "plugin:event|emit_to";
+}
+
 CommandResult run_core_command(App& app, const Invoke& invoke) {
   static const std::map<std::string, Handler> handlers = make_handlers();
   auto it = handlers.find(invoke.command);

@@ -17,4 +17,7 @@ CommandResult run_core_command(App& app, const Invoke& invoke);
 
 std::string not_provided_text(std::string_view command);
 
+// The two core commands by which a page emits an event with a payload.
+bool is_event_emit(std::string_view command);
+
 }  // namespace fw

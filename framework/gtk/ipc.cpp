@@ -6,13 +6,13 @@
 // answer with tables (framework/core/answer_text.hpp) also carries their
 // paths, {"id":N,"ok":value,"tables":[path,...]}, and the page API turns
 // them back into records.
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "framework/core/answer_text.hpp"
 #include "framework/gtk/backend.hpp"
+#include "framework/gtk/page_call.hpp"
 #include "framework/gtk/window.hpp"
 #include "glib_holders/holders.hpp"
 
@@ -68,58 +68,6 @@ std::string envelope(std::string_view id, const CommandResult& result) {
   return text;
 }
 
-bool all_digits(std::string_view text) {
-  return !text.empty() && text.size() <= 15 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Cuts `text` at the first line feed: answers the part before it and keeps
-// the rest in `text`; nothing when there is no line feed.
-std::optional<std::string_view> take_line(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  if (end == std::string_view::npos) return std::nullopt;
-  const std::string_view line = text.substr(0, end);
-  text.remove_prefix(end + 1);
-  return line;
-}
-
-// One call as the bridge sent it: the sending document's address, id, JSON
-// command name and JSON arguments, one a line.
-struct RawCall {
-  std::string_view href, id, name, args;
-};
-
-std::optional<RawCall> split_call(std::string_view text) {
-  RawCall call;
-  auto href = take_line(text);
-  auto id = take_line(text);
-  auto name = take_line(text);
-  if (!href || !id || !name || !all_digits(*id)) return std::nullopt;
-  call.href = *href;
-  call.id = *id;
-  call.name = *name;
-  call.args = text;
-  return call;
-}
-
-// Reads one call; the error texts are what the page receives.
-Result<Invoke> read_call(WebWindow& window, const RawCall& raw) {
-  const json name = json::parse(raw.name, nullptr, false);
-  if (!name.is_string()) return fail("malformed page call: the command name is not a text");
-  Invoke invoke;
-  invoke.command = name.get<std::string>();
-  invoke.args = json::parse(raw.args, nullptr, false);
-  if (invoke.args.is_discarded())
-    return fail("the arguments of " + invoke.command + " are not valid JSON");
-  invoke.window_label = window.label();
-  invoke.webview_label = window.label();
-  // Every frame, the top one too, is judged by the address its own bridge
-  // saw. Never the webview's address: WebKit changes that as soon as a
-  // navigation starts, while the old document still runs and calls.
-  invoke.page_url = std::string(raw.href);
-  return invoke;
-}
-
 gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                      gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
@@ -139,7 +87,7 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
                                             backend->post([p] { delete p; });
                                         });
   std::string id(raw->id);
-  Result<Invoke> call = read_call(*window, *raw);
+  Result<Invoke> call = read_call(*raw, window->label());
   if (!call) {
     pending->send(envelope(id, fail(call.error())));
     return TRUE;
