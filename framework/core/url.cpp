@@ -1,86 +1,387 @@
 #include "framework/core/url.hpp"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <vector>
 
-#include "text/percent.hpp"
+#include "framework/core/url_host.hpp"
+#include "text/utf8.hpp"
 
 namespace fw {
 namespace {
 
-constexpr std::string_view kHex = "0123456789ABCDEF";
+// The percent-encode sets of the URL Standard, as byte tests. Bytes of
+// characters outside ASCII are in every set.
+bool in_c0_control_set(unsigned char b) { return b <= 0x1F || b > 0x7E; }
+bool in_fragment_set(unsigned char b) {
+  return in_c0_control_set(b) || b == ' ' || b == '"' || b == '<' || b == '>' || b == '`';
+}
+bool in_query_set(unsigned char b) {
+  return in_c0_control_set(b) || b == ' ' || b == '"' || b == '#' || b == '<' || b == '>';
+}
+bool in_special_query_set(unsigned char b) { return in_query_set(b) || b == '\''; }
+bool in_path_set(unsigned char b) {
+  return in_query_set(b) || b == '?' || b == '`' || b == '{' || b == '}';
+}
+bool in_userinfo_set(unsigned char b) {
+  return in_path_set(b) || b == '/' || b == ':' || b == ';' || b == '=' || b == '@' ||
+         (b >= '[' && b <= '^') || b == '|';
+}
 
+void append_encoded(std::string& out, char c, bool (*in_set)(unsigned char)) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  if (!in_set(byte)) {
+    out.push_back(c);
+    return;
+  }
+  out.push_back('%');
+  out.push_back(digits[byte >> 4]);
+  out.push_back(digits[byte & 0xF]);
+}
+
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
-  return out;
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
 }
 
-// Percent-encodes C0 controls, bytes above 0x7E and the `extra` characters.
-std::string encode(std::string_view text, std::string_view extra) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte > 0x7E || extra.find(c) != std::string_view::npos) {
-      out.push_back('%');
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0xF]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
-bool is_single_dot(std::string_view s) { return s == "." || lower(s) == "%2e"; }
-
+bool is_single_dot(std::string_view s) { return s == "." || equals_ignoring_case(s, "%2e"); }
 bool is_double_dot(std::string_view s) {
-  const std::string l = lower(s);
-  return l == ".." || l == ".%2e" || l == "%2e." || l == "%2e%2e";
+  return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
+         equals_ignoring_case(s, "%2e%2e");
 }
 
-// Resolves "." and ".." segments of an absolute path.
-std::string normalise_path(std::string_view path) {
-  std::vector<std::string_view> segments;
-  std::size_t start = 1;  // path begins with "/"
-  bool trailing_slash = false;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view segment = path.substr(start, end - start);
-    const bool last = end == path.size();
-    if (is_double_dot(segment)) {
-      if (!segments.empty()) segments.pop_back();
-      trailing_slash = last;
-    } else if (is_single_dot(segment)) {
-      trailing_slash = last;
-    } else {
-      segments.push_back(segment);
-      trailing_slash = false;
+bool is_windows_drive_letter(std::string_view s) {
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+}
+bool is_normalized_windows_drive_letter(std::string_view s) {
+  return is_windows_drive_letter(s) && s[1] == ':';
+}
+
+enum class State {
+  scheme_start,
+  scheme,
+  special_authority_slashes,
+  special_authority_ignore_slashes,
+  path_or_authority,
+  authority,
+  host,
+  port,
+  file,
+  file_slash,
+  file_host,
+  path_start,
+  path,
+  opaque_path,
+  query,
+  fragment,
+};
+
+// One run of the state machine over prepared input; `c` is the byte at the
+// pointer, or nothing past the end.
+class Parser {
+ public:
+  explicit Parser(std::string input) : input_(std::move(input)) {}
+
+  std::optional<Url> run() {
+    // The loop goes one past the end, where `c` is "end of input".
+    for (pointer_ = 0; pointer_ <= static_cast<std::ptrdiff_t>(input_.size()); ++pointer_) {
+      if (!step()) return std::nullopt;
     }
-    start = end + 1;
+    url_.has_authority = host_.has_value();
+    url_.host = host_.value_or("");
+    if (opaque_path_) {
+      url_.path = std::move(opaque_);
+    } else {
+      for (const std::string& segment : segments_) url_.path += "/" + segment;
+    }
+    return std::move(url_);
   }
-  std::string out;
-  for (std::string_view segment : segments) {
-    out.push_back('/');
-    out.append(segment);
-  }
-  if (trailing_slash || out.empty()) out.push_back('/');
-  return out;
-}
 
-bool valid_host(std::string_view host) {
-  constexpr std::string_view forbidden = " #%/:<>?@[\\]^|";
-  return std::none_of(host.begin(), host.end(), [&](char c) {
-    return static_cast<unsigned char>(c) < 0x21 || c == 0x7F ||
-           forbidden.find(c) != std::string_view::npos;
-  });
-}
+ private:
+  bool at_end() const { return pointer_ >= static_cast<std::ptrdiff_t>(input_.size()); }
+  char c() const { return at_end() ? '\0' : input_[static_cast<std::size_t>(pointer_)]; }
+  std::string_view remaining() const {
+    return at_end() ? std::string_view() : std::string_view(input_).substr(pointer_ + 1);
+  }
+  bool special() const { return is_special_scheme(url_.scheme); }
+  // "/", and "\" in special URLs: both end a part of the address.
+  bool is_slash() const { return !at_end() && (c() == '/' || (special() && c() == '\\')); }
+  bool ends_authority() const { return at_end() || is_slash() || c() == '?' || c() == '#'; }
+
+  void shorten_path() {
+    if (url_.scheme == "file" && segments_.size() == 1 &&
+        is_normalized_windows_drive_letter(segments_[0]))
+      return;
+    if (!segments_.empty()) segments_.pop_back();
+  }
+
+  bool step() {
+    switch (state_) {
+      case State::scheme_start:
+        if (at_end() || !is_ascii_alpha(c())) return false;
+        buffer_ += ascii_lower(c());
+        state_ = State::scheme;
+        return true;
+      case State::scheme:
+        return scheme_step();
+      case State::special_authority_slashes:
+        state_ = State::special_authority_ignore_slashes;
+        if (c() == '/' && remaining().starts_with('/'))
+          ++pointer_;
+        else
+          --pointer_;
+        return true;
+      case State::special_authority_ignore_slashes:
+        if (at_end() || (c() != '/' && c() != '\\')) {
+          state_ = State::authority;
+          --pointer_;
+        }
+        return true;
+      case State::path_or_authority:
+        if (c() == '/' && !at_end()) {
+          state_ = State::authority;
+        } else {
+          state_ = State::path;
+          --pointer_;
+        }
+        return true;
+      case State::authority:
+        return authority_step();
+      case State::host:
+        return host_step();
+      case State::port:
+        return port_step();
+      case State::file:
+        url_.scheme = "file";
+        host_ = "";
+        if (!at_end() && (c() == '/' || c() == '\\')) {
+          state_ = State::file_slash;
+        } else {
+          state_ = State::path;
+          --pointer_;
+        }
+        return true;
+      case State::file_slash:
+        if (!at_end() && (c() == '/' || c() == '\\')) {
+          state_ = State::file_host;
+        } else {
+          state_ = State::path;
+          --pointer_;
+        }
+        return true;
+      case State::file_host:
+        return file_host_step();
+      case State::path_start:
+        path_start_step();
+        return true;
+      case State::path:
+        path_step();
+        return true;
+      case State::opaque_path:
+        if (at_end()) return true;
+        if (c() == '?') {
+          url_.query.emplace();
+          state_ = State::query;
+        } else if (c() == '#') {
+          url_.fragment.emplace();
+          state_ = State::fragment;
+        } else {
+          append_encoded(opaque_, c(), in_c0_control_set);
+        }
+        return true;
+      case State::query:
+        if (at_end()) return true;
+        if (c() == '#') {
+          url_.fragment.emplace();
+          state_ = State::fragment;
+        } else {
+          append_encoded(*url_.query, c(), special() ? in_special_query_set : in_query_set);
+        }
+        return true;
+      case State::fragment:
+        if (!at_end()) append_encoded(*url_.fragment, c(), in_fragment_set);
+        return true;
+    }
+    return false;
+  }
+
+  bool scheme_step() {
+    if (!at_end() &&
+        (std::isalnum(static_cast<unsigned char>(c())) || c() == '+' || c() == '-' || c() == '.')) {
+      buffer_ += ascii_lower(c());
+      return true;
+    }
+    if (at_end() || c() != ':') return false;  // no scheme, and no base to lean on
+    url_.scheme = std::move(buffer_);
+    buffer_.clear();
+    if (url_.scheme == "file") {
+      state_ = State::file;
+    } else if (special()) {
+      state_ = State::special_authority_slashes;
+    } else if (remaining().starts_with('/')) {
+      state_ = State::path_or_authority;
+      ++pointer_;
+    } else {
+      opaque_path_ = true;
+      state_ = State::opaque_path;
+    }
+    return true;
+  }
+
+  bool authority_step() {
+    if (!at_end() && c() == '@') {
+      if (at_sign_seen_) buffer_.insert(0, "%40");
+      at_sign_seen_ = true;
+      for (const char b : buffer_) {
+        if (b == ':' && !password_token_seen_) {
+          password_token_seen_ = true;
+          continue;
+        }
+        append_encoded(password_token_seen_ ? url_.password : url_.username, b, in_userinfo_set);
+      }
+      buffer_.clear();
+      return true;
+    }
+    if (ends_authority()) {
+      if (at_sign_seen_ && buffer_.empty()) return false;
+      pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size()) + 1;
+      buffer_.clear();
+      state_ = State::host;
+      return true;
+    }
+    buffer_ += c();
+    return true;
+  }
+
+  bool host_step() {
+    if (!at_end() && c() == ':' && !inside_brackets_) {
+      if (buffer_.empty()) return false;
+      host_ = parse_host(buffer_, !special());
+      if (!host_) return false;
+      buffer_.clear();
+      state_ = State::port;
+      return true;
+    }
+    if (ends_authority()) {
+      --pointer_;
+      if (special() && buffer_.empty()) return false;
+      host_ = parse_host(buffer_, !special());
+      if (!host_) return false;
+      buffer_.clear();
+      state_ = State::path_start;
+      return true;
+    }
+    if (c() == '[') inside_brackets_ = true;
+    if (c() == ']') inside_brackets_ = false;
+    buffer_ += c();
+    return true;
+  }
+
+  bool port_step() {
+    if (!at_end() && is_ascii_digit(c())) {
+      // Digits past five only matter for being too many.
+      if (buffer_.size() < 6) buffer_ += c();
+      if (buffer_.size() > 1 && buffer_[0] == '0') buffer_.erase(0, 1);
+      return true;
+    }
+    if (!ends_authority()) return false;
+    if (!buffer_.empty()) {
+      const unsigned long port = std::stoul(buffer_);
+      if (port > 65535) return false;
+      if (default_port(url_.scheme) != port) url_.port = static_cast<std::uint16_t>(port);
+      buffer_.clear();
+    }
+    state_ = State::path_start;
+    --pointer_;
+    return true;
+  }
+
+  bool file_host_step() {
+    if (!ends_authority()) {
+      buffer_ += c();
+      return true;
+    }
+    --pointer_;
+    if (is_windows_drive_letter(buffer_)) {
+      // The drive letter quirk: "file://C:/x" names a path, not a host; the
+      // buffer goes on into the path.
+      state_ = State::path;
+      return true;
+    }
+    if (!buffer_.empty()) {
+      host_ = parse_host(buffer_, false);
+      if (!host_) return false;
+      if (*host_ == "localhost") host_ = "";
+      buffer_.clear();
+    }
+    state_ = State::path_start;
+    return true;
+  }
+
+  void path_start_step() {
+    if (special()) {
+      state_ = State::path;
+      if (at_end() || (c() != '/' && c() != '\\')) --pointer_;
+    } else if (at_end()) {
+      // Nothing: a URL with a host and no path.
+    } else if (c() == '?') {
+      url_.query.emplace();
+      state_ = State::query;
+    } else if (c() == '#') {
+      url_.fragment.emplace();
+      state_ = State::fragment;
+    } else {
+      state_ = State::path;
+      if (c() != '/') --pointer_;
+    }
+  }
+
+  void path_step() {
+    const bool slash = is_slash();
+    if (!(at_end() || slash || c() == '?' || c() == '#')) {
+      append_encoded(buffer_, c(), in_path_set);
+      return;
+    }
+    if (is_double_dot(buffer_)) {
+      shorten_path();
+      if (!slash) segments_.emplace_back();
+    } else if (is_single_dot(buffer_)) {
+      if (!slash) segments_.emplace_back();
+    } else {
+      if (url_.scheme == "file" && segments_.empty() && is_windows_drive_letter(buffer_))
+        buffer_[1] = ':';
+      segments_.push_back(std::move(buffer_));
+    }
+    buffer_.clear();
+    if (at_end()) return;
+    if (c() == '?') {
+      url_.query.emplace();
+      state_ = State::query;
+    } else if (c() == '#') {
+      url_.fragment.emplace();
+      state_ = State::fragment;
+    }
+  }
+
+  std::string input_;
+  std::ptrdiff_t pointer_ = 0;
+  State state_ = State::scheme_start;
+  std::string buffer_;
+  bool at_sign_seen_ = false;
+  bool password_token_seen_ = false;
+  bool inside_brackets_ = false;
+  bool opaque_path_ = false;
+  std::string opaque_;
+  std::vector<std::string> segments_;
+  std::optional<std::string> host_;
+  Url url_;
+};
 
 }  // namespace
 
@@ -96,101 +397,15 @@ std::optional<std::uint16_t> default_port(std::string_view scheme) {
   return std::nullopt;
 }
 
-std::optional<Url> parse_url(std::string_view input) {
-  // Leading and trailing C0 controls and spaces go; tabs and newlines go anywhere.
-  while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20)
-    input.remove_prefix(1);
-  while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20) input.remove_suffix(1);
-  std::string text;
-  text.reserve(input.size());
-  for (char c : input)
-    if (c != '\t' && c != '\n' && c != '\r') text.push_back(c);
-
-  Url url;
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 ||
-      !std::isalpha(static_cast<unsigned char>(text[0])))
-    return std::nullopt;
-  for (std::size_t i = 1; i < colon; ++i) {
-    const char c = text[i];
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-      return std::nullopt;
-  }
-  url.scheme = lower(std::string_view(text).substr(0, colon));
-  std::string_view rest = std::string_view(text).substr(colon + 1);
-  const bool special = is_special_scheme(url.scheme);
-  auto is_slash = [&](char c) { return c == '/' || (special && c == '\\'); };
-
-  if (special || rest.starts_with("//")) {
-    std::size_t skip = 0;
-    if (special) {
-      while (skip < rest.size() && is_slash(rest[skip])) ++skip;
-    } else {
-      skip = 2;
-    }
-    rest.remove_prefix(skip);
-    std::size_t end = 0;
-    while (end < rest.size() && !is_slash(rest[end]) && rest[end] != '?' && rest[end] != '#') ++end;
-    std::string_view authority = rest.substr(0, end);
-    rest.remove_prefix(end);
-    url.has_authority = true;
-
-    const std::size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) {
-      std::string_view userinfo = authority.substr(0, at);
-      const std::size_t split = userinfo.find(':');
-      url.username = encode(userinfo.substr(0, split), "\"#<>?`{}/:;=@[\\]^|");
-      if (split != std::string_view::npos)
-        url.password = encode(userinfo.substr(split + 1), "\"#<>?`{}/:;=@[\\]^|");
-      authority.remove_prefix(at + 1);
-    }
-    std::string_view host_text = authority;
-    const std::size_t port_colon = authority.rfind(':');
-    if (port_colon != std::string_view::npos &&
-        authority.find(']', port_colon) == std::string_view::npos) {
-      std::string_view port_text = authority.substr(port_colon + 1);
-      host_text = authority.substr(0, port_colon);
-      if (!port_text.empty()) {
-        unsigned long value = 0;
-        auto [ptr, ec] =
-            std::from_chars(port_text.data(), port_text.data() + port_text.size(), value);
-        if (ec != std::errc() || ptr != port_text.data() + port_text.size() || value > 65535)
-          return std::nullopt;
-        if (default_port(url.scheme) != static_cast<std::uint16_t>(value))
-          url.port = static_cast<std::uint16_t>(value);
-      }
-    }
-    if (host_text.starts_with('[')) {
-      if (!host_text.ends_with(']')) return std::nullopt;
-      url.host = lower(host_text);
-    } else {
-      url.host = lower(kelmo::text::percent_decode(host_text));
-      if (!valid_host(url.host)) return std::nullopt;
-    }
-    if (special && url.scheme != "file" && url.host.empty()) return std::nullopt;
-  }
-
-  const std::size_t hash = rest.find('#');
-  if (hash != std::string_view::npos) {
-    url.fragment = encode(rest.substr(hash + 1), "\"<>`");
-    rest = rest.substr(0, hash);
-  }
-  const std::size_t question = rest.find('?');
-  if (question != std::string_view::npos) {
-    url.query = encode(rest.substr(question + 1), special ? "\"#<>'" : "\"#<>");
-    rest = rest.substr(0, question);
-  }
-  if (special) {
-    std::string path(rest);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
-    url.path = normalise_path(encode(path, "\"#<>?`{}"));
-  } else if (url.has_authority && !rest.empty()) {
-    url.path = normalise_path(encode(rest, "\"#<>?`{}"));
-  } else {
-    url.path = encode(rest, "");
-  }
-  return url;
+std::optional<Url> parse_url(std::string_view text) {
+  // C0 controls and spaces go at both ends, tabs and line breaks anywhere.
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
+  std::string input;
+  input.reserve(text.size());
+  for (const char c : text)
+    if (c != '\t' && c != '\n' && c != '\r') input.push_back(c);
+  return Parser(kelmo::text::lossy_utf8(std::move(input))).run();
 }
 
 std::string Url::href() const {
@@ -204,6 +419,9 @@ std::string Url::href() const {
     }
     out += host;
     if (port) out += ":" + std::to_string(*port);
+  } else if (path.starts_with("//")) {
+    // Without "/." the first empty segment would read back as a host.
+    out += "/.";
   }
   out += path;
   if (query) out += "?" + *query;
@@ -212,7 +430,12 @@ std::string Url::href() const {
 }
 
 std::string Url::origin() const {
-  if (!has_authority || host.empty() || scheme == "file") return "null";
+  if (scheme == "blob") {
+    const std::optional<Url> inner = parse_url(path);
+    if (inner && (inner->scheme == "http" || inner->scheme == "https")) return inner->origin();
+    return "null";
+  }
+  if (!is_special_scheme(scheme) || scheme == "file") return "null";
   std::string out = scheme + "://" + host;
   if (port) out += ":" + std::to_string(*port);
   return out;
