@@ -39,9 +39,11 @@ std::string sanitize_next(std::string_view address) {
   if (path_start == std::string_view::npos) return "/";
   rest.remove_prefix(path_start);
   std::string path = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
-  const auto first_kept = path.find_first_not_of('/');
-  const auto slashes = first_kept == std::string::npos ? path.size() : first_kept;
-  path.erase(0, slashes - 1);
+  // Browsers read "\" as "/" and drop tabs and line breaks, so "/\host" and
+  // "/\t/host" name another host just as "//host" does: the whole leading
+  // run becomes one "/".
+  const auto first_kept = path.find_first_not_of("/\\\t\n\r");
+  path.replace(0, first_kept == std::string::npos ? path.size() : first_kept, "/");
   return path;
 }
 

@@ -12,8 +12,8 @@ namespace kelmo::shared_signin {
 std::string pct_encode(std::string_view text);
 
 // Reduces any address to a path on the web app, beginning with exactly one
-// "/": the scheme and host are dropped, so the hand-off can never send the
-// browser to another site.
+// "/" and no "\" or tab or line break right after it: the scheme and host
+// are dropped, so the hand-off can never send the browser to another site.
 std::string sanitize_next(std::string_view address);
 
 // origin + "/api/sso/session?ticket=" + encoded ticket + "&next=" + encoded next.

@@ -32,6 +32,12 @@ TEST(SanitizeNext, AlwaysAnswersAPathOnTheWebApp) {
       {"//", "/"},
       {"javascript:alert(1)", "/"},
       {"https://evil.example\\@h/x", "/x"},
+      // What browsers would read as "//evil.example": another host.
+      {"/\\evil.example/x", "/evil.example/x"},
+      {"https://h/\\\\evil.example", "/evil.example"},
+      {"/\t/evil.example", "/evil.example"},
+      {"/\\\n\\/\r/x", "/x"},
+      {"/a\\b", "/a\\b"},
   };
   for (const auto& c : cases) EXPECT_EQ(sanitize_next(c.in), c.out) << c.in;
 }
