@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 fast=(format shell)
-slow=(tidy sanitize)
+slow=(tidy sanitize fuzz)
 checks=("${fast[@]}")
 [ "${1:-}" = "--fast" ] || checks+=("${slow[@]}")
 
