@@ -7,10 +7,15 @@
 namespace fw {
 namespace {
 
-bool context_matches(const PageContext& context, std::string_view page_url) {
-  const bool local_page = is_local_url(page_url);
-  if (context.local) return local_page;
-  return !local_page && context.pattern && context.pattern->matches(page_url);
+// The calling page as admission sees it: parsed once, local or not.
+struct Page {
+  std::optional<Url> url;
+  bool local = false;
+};
+
+bool context_matches(const PageContext& context, const Page& page) {
+  if (context.local) return page.local;
+  return !page.local && page.url && context.pattern && context.pattern->matches(*page.url);
 }
 
 bool labels_match(const CommandGrant& grant, const Caller& caller) {
@@ -22,12 +27,11 @@ bool labels_match(const CommandGrant& grant, const Caller& caller) {
 }
 
 bool some_grant_matches(const std::map<std::string, std::vector<CommandGrant>>& grants,
-                        const Caller& caller, bool check_labels) {
+                        const Caller& caller, const Page& page, bool check_labels) {
   auto it = grants.find(std::string(caller.command));
   if (it == grants.end()) return false;
   return std::any_of(it->second.begin(), it->second.end(), [&](const CommandGrant& grant) {
-    return context_matches(grant.context, caller.page_url) &&
-           (!check_labels || labels_match(grant, caller));
+    return context_matches(grant.context, page) && (!check_labels || labels_match(grant, caller));
   });
 }
 
@@ -56,12 +60,14 @@ void add_command_permissions(PermissionManifest& manifest,
 }
 
 bool admits(const ResolvedCapability& capability, const Caller& caller) {
+  Page page{parse_url(caller.page_url)};
+  page.local = page.url && is_local_url(*page.url);
   // A denial wins as soon as its page context matches, whoever calls.
-  if (some_grant_matches(capability.denied, caller, false)) return false;
+  if (some_grant_matches(capability.denied, caller, page, false)) return false;
   // Without a manifest of its own, an application's commands need no grant;
   // the framework's core commands always do.
   if (!capability.has_app_manifest && !caller.command.starts_with(core_command_prefix)) return true;
-  return some_grant_matches(capability.allowed, caller, true);
+  return some_grant_matches(capability.allowed, caller, page, true);
 }
 
 std::string not_allowed_text(std::string_view command) {

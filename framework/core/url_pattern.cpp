@@ -57,13 +57,16 @@ Result<UrlPattern> UrlPattern::compile(std::string_view text) {
 
 bool UrlPattern::matches(std::string_view text) const {
   const std::optional<Url> url = parse_url(text);
-  if (!url || !url->has_authority) return false;
-  if (url->scheme != scheme_) return false;
-  if (!glob_match(host_, url->host)) return false;
-  if (url->port != port_) return false;
-  if (!glob_match(path_, url->path)) return false;
-  if (!glob_match(query_, url->query.value_or(""))) return false;
-  return glob_match(fragment_, url->fragment.value_or(""));
+  return url && matches(*url);
+}
+
+bool UrlPattern::matches(const Url& url) const {
+  if (!url.has_authority || url.scheme != scheme_) return false;
+  if (!glob_match(host_, url.host)) return false;
+  if (url.port != port_) return false;
+  if (!glob_match(path_, url.path)) return false;
+  if (!glob_match(query_, url.query.value_or(""))) return false;
+  return glob_match(fragment_, url.fragment.value_or(""));
 }
 
 }  // namespace fw

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "framework/core/result.hpp"
+#include "framework/core/url.hpp"
 
 namespace fw {
 
@@ -18,6 +19,7 @@ class UrlPattern {
   static Result<UrlPattern> compile(std::string_view text);
 
   bool matches(std::string_view url) const;
+  bool matches(const Url& url) const;
   const std::string& text() const { return text_; }
 
  private:

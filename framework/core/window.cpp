@@ -4,10 +4,13 @@
 
 namespace fw {
 
+bool is_local_url(const Url& url) {
+  return url.scheme == local_scheme && url.has_authority && url.host == local_host;
+}
+
 bool is_local_url(std::string_view url) {
-  return url.starts_with(local_origin) &&
-         (url.size() == local_origin.size() || url[local_origin.size()] == '/' ||
-          url[local_origin.size()] == '?' || url[local_origin.size()] == '#');
+  const std::optional<Url> parsed = parse_url(url);
+  return parsed && is_local_url(*parsed);
 }
 
 std::string WindowImpl::url() const {

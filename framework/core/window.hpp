@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/url.hpp"
 #include "framework/core/web_error_status.hpp"
 #include "framework/core/window_facts.hpp"
 
@@ -23,10 +24,13 @@ class Backend;
 
 // The program's own pages are served on this origin.
 inline constexpr std::string_view local_scheme = "app";
+inline constexpr std::string_view local_host = "localhost";
 inline constexpr std::string_view local_origin = "app://localhost";
 
-// Whether an address is a page of the local scheme.
+// Whether an address is a page of the local scheme: the scheme on its one
+// host, which is all its handler serves, however the address is spelt.
 bool is_local_url(std::string_view url);
+bool is_local_url(const Url& url);
 
 struct Rgba {
   std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
