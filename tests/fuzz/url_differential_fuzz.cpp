@@ -1,13 +1,14 @@
 // The program's URL parser against node's WHATWG URL parser: for every
 // input that either accepts, both agree on acceptance, scheme, host, port,
 // path, query, fragment, user name, password and origin, unless the
-// difference is the one that `is_known_difference` below describes.
+// difference is one of the few known ones listed below, each with its reason.
 //
 // Half the inputs are the fuzzer's bytes as they stand; the other half are
 // built from the pieces addresses are made of (schemes, slashes, user
 // names, hosts in any case, with trailing dots, IDN, percent escapes and
 // IP forms, ports, dot segments), so that mutations stay near the rules.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unicode/uidna.h>
 
 #include <array>
 #include <cctype>
@@ -152,8 +153,8 @@ std::string resolve_dot_segments(std::string_view path) {
 
 bool has_dot_segment(std::string_view path) { return resolve_dot_segments(path) != path; }
 
-// The known differences, both in node 20's parser (ada 2.9), where the
-// program follows the URL Standard:
+// The known differences in paths, both in node 20's parser (ada 2.9),
+// where the program follows the URL Standard:
 // - A path that holds a segment beginning with "." that is no dot segment
 //   (".x", ".4") keeps a later "." or ".." segment in node: for
 //   "https://h/a/.x/b/." node answers the path "/a/.x/b/.", the Standard
@@ -175,6 +176,33 @@ bool starts_with_longer_drive_letter(std::string_view path) {
          (path[2] == ':' || path[2] == '|') && path[3] != '/';
 }
 
+// Known in acceptance, again in node: a host label that breaks the Bidi
+// rule of IDNA, such as Latin letters followed by an Arabic one
+// ("xn--pp-oke", "pp" and U+075A). The Standard checks the rule (CheckBidi)
+// and refuses the host, as ICU does for the program and for WebKit; node
+// accepts it. Accepted when node's host passes IDNA with that one check
+// left out and fails with it.
+bool breaks_only_the_bidi_rule(const nlohmann::json& theirs) {
+  const std::string host = theirs["hostname"].get<std::string>();
+  const auto passes = [&](std::uint32_t options) {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* idna = uidna_openUTS46(options, &status);
+    char out[1024];
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    uidna_nameToASCII_UTF8(idna, host.data(), static_cast<std::int32_t>(host.size()), out,
+                           sizeof out, &info, &status);
+    uidna_close(idna);
+    constexpr std::uint32_t unchecked =
+        UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN |
+        UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+    return U_SUCCESS(status) && (info.errors & ~unchecked) == 0;
+  };
+  constexpr std::uint32_t standard = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
+                                     UIDNA_NONTRANSITIONAL_TO_ASCII |
+                                     UIDNA_NONTRANSITIONAL_TO_UNICODE;
+  return !passes(standard) && passes(standard & ~UIDNA_CHECK_BIDI);
+}
+
 bool is_known_difference(const fw::Url& ours, const nlohmann::json& theirs) {
   const std::string path = theirs["pathname"].get<std::string>();
   if (ours.scheme == "file" && starts_with_longer_drive_letter(path)) return true;
@@ -189,6 +217,7 @@ void compare(const std::string& text) {
   if (!ours && !they_accept) return;
   const std::string report = "input " + shown(text) + "\n  node: " + theirs.dump() +
                              "\n  ours: " + (ours ? shown(ours->href()) : std::string("refused"));
+  if (!ours && breaks_only_the_bidi_rule(theirs)) return;
   FUZZ_CHECK(ours.has_value() == they_accept, report);
   FUZZ_CHECK(ours->scheme + ":" == theirs["protocol"].get<std::string>(), report);
   FUZZ_CHECK(ours->host == theirs["hostname"].get<std::string>(), report);
