@@ -8,14 +8,17 @@ namespace fw::gtk {
 void WebWindow::deliver_event(const std::string& event, const EventPayload& payload) {
   const EventPayload message{{"event", event}, {"payload", payload}};
   const std::string detail = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  GVariantBuilder arguments;
-  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&arguments, "{sv}", "detail", g_variant_new_string(detail.c_str()));
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&builder, "{sv}", "detail", g_variant_new_string(detail.c_str()));
+  // WebKit only borrows the arguments: a floating reference handed to it
+  // would never be released, one event's worth of memory each time.
+  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_builder_end(&builder));
   static constexpr std::string_view body =
       "document.dispatchEvent(new CustomEvent('__shell:event', {detail}));";
-  webkit_web_view_call_async_javascript_function(
-      view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&arguments),
-      bridge_world, nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_call_async_javascript_function(view_, body.data(),
+                                                 static_cast<gssize>(body.size()), arguments,
+                                                 bridge_world, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace fw::gtk
