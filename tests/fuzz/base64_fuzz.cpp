@@ -1,11 +1,12 @@
-// The page's base64 decoder against a plain reading of its rules, one
-// character at a time: the same bytes or the same refusal for every text.
+// The base64 decoder against a plain reading of its rules, one character
+// at a time: the same bytes or the same refusal for every text; and any
+// bytes encoded decode back to themselves.
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "src/update/base64.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
+#include "text/base64.hpp"
 
 namespace {
 
@@ -44,14 +45,16 @@ std::optional<std::string> reference(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = kelmo::fuzz::as_text(data, size);
-  const auto decoded = kelmo::update::decode_base64(text);
+  const auto decoded = kelmo::text::base64_decode(text);
   const auto expected = reference(text);
   const std::string report = kelmo::fuzz::shown(text);
   FUZZ_CHECK(decoded.has_value() == expected.has_value(), report);
   if (decoded) {
     FUZZ_CHECK(*decoded == *expected, report + " gave " + kelmo::fuzz::shown(*decoded));
   } else {
-    FUZZ_CHECK(decoded.error() == kelmo::update::kBadBase64, report);
+    FUZZ_CHECK(decoded.error() == kelmo::text::bad_base64_text, report);
   }
+  FUZZ_CHECK(kelmo::text::base64_decode(kelmo::text::base64_encode(text)) == std::string(text),
+             report);
   return 0;
 }
