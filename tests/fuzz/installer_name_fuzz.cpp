@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/update/installer_name.hpp"
+#include "src/downloads/installer_name.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
@@ -42,7 +42,7 @@ std::expected<std::string, std::string> reference(std::string_view name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view name = kelmo::fuzz::as_text(data, size);
-  const auto answer = kelmo::update::check_installer_name(name);
+  const auto answer = kelmo::downloads::check_installer_name(name);
   const std::string report = kelmo::fuzz::shown(name);
   FUZZ_CHECK(answer == reference(name), report);
   if (answer) {

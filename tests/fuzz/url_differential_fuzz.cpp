@@ -176,31 +176,30 @@ bool starts_with_longer_drive_letter(std::string_view path) {
          (path[2] == ':' || path[2] == '|') && path[3] != '/';
 }
 
-// Known in acceptance, again in node: a host label that breaks the Bidi
-// rule of IDNA, such as Latin letters followed by an Arabic one
-// ("xn--pp-oke", "pp" and U+075A). The Standard checks the rule (CheckBidi)
-// and refuses the host, as ICU does for the program and for WebKit; node
-// accepts it. Accepted when node's host passes IDNA with that one check
-// left out and fails with it.
-bool breaks_only_the_bidi_rule(const nlohmann::json& theirs) {
+// Known in acceptance: hosts that node's IDNA lets through and UTS #46
+// refuses, as ICU runs it for the program and for WebKit, which hands the
+// program its page addresses. Seen: a label that breaks the Bidi rule
+// (CheckBidi), such as Latin letters followed by an Arabic one
+// ("xn--pp-oke", "pp" and U+075A); a Punycode label that decodes to ASCII
+// only ("xn--pp-" is "pp"), which UTS #46 counts as an error. Accepted when
+// ICU, with the URL Standard's options, refuses the very host node gave.
+bool icu_refuses(const nlohmann::json& theirs) {
   const std::string host = theirs["hostname"].get<std::string>();
-  const auto passes = [&](std::uint32_t options) {
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNA* idna = uidna_openUTS46(options, &status);
-    char out[1024];
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    uidna_nameToASCII_UTF8(idna, host.data(), static_cast<std::int32_t>(host.size()), out,
-                           sizeof out, &info, &status);
-    uidna_close(idna);
-    constexpr std::uint32_t unchecked =
-        UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN |
-        UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
-    return U_SUCCESS(status) && (info.errors & ~unchecked) == 0;
-  };
-  constexpr std::uint32_t standard = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                     UIDNA_NONTRANSITIONAL_TO_ASCII |
-                                     UIDNA_NONTRANSITIONAL_TO_UNICODE;
-  return !passes(standard) && passes(standard & ~UIDNA_CHECK_BIDI);
+  UErrorCode status = U_ZERO_ERROR;
+  UIDNA* idna =
+      uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                          UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                      &status);
+  char out[1024];
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  uidna_nameToASCII_UTF8(idna, host.data(), static_cast<std::int32_t>(host.size()), out, sizeof out,
+                         &info, &status);
+  uidna_close(idna);
+  // The checks the URL Standard leaves out: hyphens and lengths.
+  constexpr std::uint32_t unchecked = UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_LEADING_HYPHEN |
+                                      UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_EMPTY_LABEL |
+                                      UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+  return U_FAILURE(status) || (info.errors & ~unchecked) != 0;
 }
 
 bool is_known_difference(const fw::Url& ours, const nlohmann::json& theirs) {
@@ -217,7 +216,7 @@ void compare(const std::string& text) {
   if (!ours && !they_accept) return;
   const std::string report = "input " + shown(text) + "\n  node: " + theirs.dump() +
                              "\n  ours: " + (ours ? shown(ours->href()) : std::string("refused"));
-  if (!ours && breaks_only_the_bidi_rule(theirs)) return;
+  if (!ours && they_accept && icu_refuses(theirs)) return;
   FUZZ_CHECK(ours.has_value() == they_accept, report);
   FUZZ_CHECK(ours->scheme + ":" == theirs["protocol"].get<std::string>(), report);
   FUZZ_CHECK(ours->host == theirs["hostname"].get<std::string>(), report);
