@@ -113,6 +113,16 @@ class Parser {
   // "/", and "\" in special URLs: both end a part of the address.
   bool is_slash() const { return !at_end() && (c() == '/' || (special() && c() == '\\')); }
   bool ends_authority() const { return at_end() || is_slash() || c() == '?' || c() == '#'; }
+  bool either_slash() const { return !at_end() && (c() == '/' || c() == '\\'); }
+
+  // Moves to `next`; with `again`, the current character is read once more
+  // in the new state.
+  static constexpr bool again = true;
+  bool go(State next, bool read_again = false) {
+    state_ = next;
+    if (read_again) --pointer_;
+    return true;
+  }
 
   void shorten_path() {
     if (url_.scheme == "file" && segments_.size() == 1 &&
@@ -131,26 +141,15 @@ class Parser {
       case State::scheme:
         return scheme_step();
       case State::special_authority_slashes:
-        state_ = State::special_authority_ignore_slashes;
-        if (c() == '/' && remaining().starts_with('/'))
+        if (c() == '/' && remaining().starts_with('/')) {
           ++pointer_;
-        else
-          --pointer_;
-        return true;
+          return go(State::special_authority_ignore_slashes);
+        }
+        return go(State::special_authority_ignore_slashes, again);
       case State::special_authority_ignore_slashes:
-        if (at_end() || (c() != '/' && c() != '\\')) {
-          state_ = State::authority;
-          --pointer_;
-        }
-        return true;
+        return either_slash() ? true : go(State::authority, again);
       case State::path_or_authority:
-        if (c() == '/' && !at_end()) {
-          state_ = State::authority;
-        } else {
-          state_ = State::path;
-          --pointer_;
-        }
-        return true;
+        return !at_end() && c() == '/' ? go(State::authority) : go(State::path, again);
       case State::authority:
         return authority_step();
       case State::host:
@@ -160,21 +159,9 @@ class Parser {
       case State::file:
         url_.scheme = "file";
         host_ = "";
-        if (!at_end() && (c() == '/' || c() == '\\')) {
-          state_ = State::file_slash;
-        } else {
-          state_ = State::path;
-          --pointer_;
-        }
-        return true;
+        return either_slash() ? go(State::file_slash) : go(State::path, again);
       case State::file_slash:
-        if (!at_end() && (c() == '/' || c() == '\\')) {
-          state_ = State::file_host;
-        } else {
-          state_ = State::path;
-          --pointer_;
-        }
-        return true;
+        return either_slash() ? go(State::file_host) : go(State::path, again);
       case State::file_host:
         return file_host_step();
       case State::path_start:
