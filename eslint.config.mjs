@@ -29,6 +29,7 @@ export default [
       "framework/gtk/bridge.js",
       "framework/page/page_api.js",
       "bench/ipc/bench_page.js",
+      "bench/soak/page_load.js",
     ],
     languageOptions: { sourceType: "script", globals: globals.browser },
   },

@@ -27,14 +27,29 @@ const seconds = option("--seconds", 300);
 const concurrency = option("--concurrency", 100);
 // --only REGEX keeps the commands whose names match, to find which one a
 // change in memory comes from.
-const only = process.argv.includes("--only") ? process.argv[process.argv.indexOf("--only") + 1] : "";
+const only = process.argv.includes("--only")
+  ? process.argv[process.argv.indexOf("--only") + 1]
+  : "";
 const sampleEvery = 10;
 const binary = process.env.KELMO_PROGRAM;
 assert.ok(binary, "KELMO_PROGRAM names the program");
 
 // Programs the commands may start, each a stand-in that does nothing.
-const standIns = ["xdg-open", "spd-say", "explorer", "explorer.exe", "cmd", "msiexec", "powershell",
-  "pwsh", "taskkill", "reg", "nvidia-smi", "wsl", "bash.exe"];
+const standIns = [
+  "xdg-open",
+  "spd-say",
+  "explorer",
+  "explorer.exe",
+  "cmd",
+  "msiexec",
+  "powershell",
+  "pwsh",
+  "taskkill",
+  "reg",
+  "nvidia-smi",
+  "wsl",
+  "bash.exe",
+];
 
 function prepare(home) {
   const bin = join(home, "stand-ins");
@@ -46,7 +61,8 @@ function prepare(home) {
   const sandbox = join(home, "sandbox");
   for (const folder of ["src/seed/inner", "a", "b", "c/d", "kelmo-app"])
     mkdirSync(join(sandbox, folder), { recursive: true });
-  for (let i = 0; i < 20; i++) writeFileSync(join(sandbox, "src", `f${i}.txt`), `file ${i}\n`.repeat(i + 1));
+  for (let i = 0; i < 20; i++)
+    writeFileSync(join(sandbox, "src", `f${i}.txt`), `file ${i}\n`.repeat(i + 1));
   writeFileSync(join(sandbox, "src/seed/inner/leaf.txt"), "leaf\n");
   writeFileSync(join(sandbox, "kelmo-app/kelmo.exe"), "");
   mkdirSync(join(home, "tmp"), { recursive: true });
@@ -107,16 +123,25 @@ async function main() {
   const { driver } = app;
   const driverPid = app.server.child.pid;
   try {
-    await waitFor("the page bridge", () => driver.executeScript("return Boolean(window.__SHELL__)"));
-    await driver.executeScript("window.__soakPage = true;" + readFileSync(join(here, "page_load.js"), "utf8"));
+    await waitFor("the page bridge", () =>
+      driver.executeScript("return Boolean(window.__SHELL__)"),
+    );
+    await driver.executeScript(
+      "window.__soakPage = true;" + readFileSync(join(here, "page_load.js"), "utf8"),
+    );
     const first = descendants(driverPid);
     const program = first.find((p) => p.name.startsWith("kelmo-file-man"));
     assert.ok(program, "the program runs: " + JSON.stringify(first));
-    const webProcesses = () => descendants(program.pid).filter((p) => p.name.startsWith("WebKitWebProces"));
+    const webProcesses = () =>
+      descendants(program.pid).filter((p) => p.name.startsWith("WebKitWebProces"));
     const pageProcess = webProcesses().map((p) => p.pid);
 
     await driver.executeScript("window.__soakStart(arguments[0])", {
-      sandbox, concurrency, seed: 20260414, callLimitMs: 60000, only,
+      sandbox,
+      concurrency,
+      seed: 20260414,
+      callLimitMs: 60000,
+      only,
     });
     const started = Date.now();
     const samples = [];
@@ -136,13 +161,18 @@ async function main() {
         overdue: counts.overdue,
       };
       samples.push(sample);
-      console.log(`${sample.at}s: ${counts.answered} answered (${counts.ok} ok, ${counts.refused} refused), ` +
-        `${counts.inFlight} in flight, ${counts.overdue} over a minute; program ${mib(own.rss)} MiB, ` +
-        `${web.length} web processes ${mib(sample.web)} MiB`);
+      console.log(
+        `${sample.at}s: ${counts.answered} answered (${counts.ok} ok, ${counts.refused} refused), ` +
+          `${counts.inFlight} in flight, ${counts.overdue} over a minute; program ${mib(own.rss)} MiB, ` +
+          `${web.length} web processes ${mib(sample.web)} MiB`,
+      );
     }
     await driver.executeScript("window.__soakStop()");
-    await waitFor("every call answered", async () =>
-      (await driver.executeScript("return window.__soak.inFlight")) === 0, 120);
+    await waitFor(
+      "every call answered",
+      async () => (await driver.executeScript("return window.__soak.inFlight")) === 0,
+      120,
+    );
     const counts = await driver.executeScript("return window.__soak");
     const samePage = await driver.executeScript("return window.__soakPage === true");
     const sameWebProcess = webProcesses().some((p) => pageProcess.includes(p.pid));
@@ -152,11 +182,19 @@ async function main() {
     const end = samples[samples.length - 1];
     console.log("\ncommands called:");
     for (const [name, c] of Object.entries(counts.byCommand).sort())
-      console.log(`  ${name.padEnd(30)} ${String(c.sent).padStart(7)} sent ${String(c.ok).padStart(7)} ok ${String(c.refused).padStart(7)} refused`);
-    console.log(`\n${seconds} s, ${concurrency} in flight: ${counts.sent} calls sent, ${counts.answered} answered ` +
-      `(${Math.round(counts.answered / seconds)} a second), slowest ${Math.round(counts.slowestMs)} ms`);
-    console.log(`program RSS: after 1 min ${mib(settled.program)} MiB, peak ${mib(peak("program"))} MiB, end ${mib(end.program)} MiB`);
-    console.log(`web processes RSS: after 1 min ${mib(settled.web)} MiB, peak ${mib(peak("web"))} MiB, end ${mib(end.web)} MiB`);
+      console.log(
+        `  ${name.padEnd(30)} ${String(c.sent).padStart(7)} sent ${String(c.ok).padStart(7)} ok ${String(c.refused).padStart(7)} refused`,
+      );
+    console.log(
+      `\n${seconds} s, ${concurrency} in flight: ${counts.sent} calls sent, ${counts.answered} answered ` +
+        `(${Math.round(counts.answered / seconds)} a second), slowest ${Math.round(counts.slowestMs)} ms`,
+    );
+    console.log(
+      `program RSS: after 1 min ${mib(settled.program)} MiB, peak ${mib(peak("program"))} MiB, end ${mib(end.program)} MiB`,
+    );
+    console.log(
+      `web processes RSS: after 1 min ${mib(settled.web)} MiB, peak ${mib(peak("web"))} MiB, end ${mib(end.web)} MiB`,
+    );
     assert.equal(counts.answered, counts.sent, "every call answered");
     assert.ok(samePage, "the page was never reloaded or lost");
     assert.ok(sameWebProcess, "the page's web process never crashed");

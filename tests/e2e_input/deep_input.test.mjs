@@ -62,31 +62,41 @@ test("an event payload at the limit reaches the page whole", opts, async () => {
 
 test("an event payload one level past the limit is refused, naming the event", opts, async () => {
   const { outcome, seen } = await emitNested("deep-past-limit", limit + 1);
-  assert.equal(outcome, `refused: the payload of the event deep-past-limit nests deeper than ${limit} levels`);
+  assert.equal(
+    outcome,
+    `refused: the payload of the event deep-past-limit nests deeper than ${limit} levels`,
+  );
   assert.deepEqual(seen, ["after"], "nothing of the refused payload was delivered");
 });
 
-test("arguments at the limit reach the command; one level more is refused, naming it", opts, async () => {
-  const answers = await driver.executeAsyncScript(
-    `${helpers}
+test(
+  "arguments at the limit reach the command; one level more is refused, naming it",
+  opts,
+  async () => {
+    const answers = await driver.executeAsyncScript(
+      `${helpers}
      const [limit, done] = arguments;
      const call = (levels) => window.__SHELL_IPC__.invoke("fm_list", { path: nested(levels) })
        .then(() => "answered", (e) => String(e));
      Promise.all([call(limit), call(limit + 1)]).then(done);`,
-    limit,
-  );
-  // At the limit the call is read and the argument reader refuses the array
-  // as a path; past it the call never gets that far.
-  assert.match(answers[0], /path/);
-  assert.doesNotMatch(answers[0], /deeper/);
-  assert.equal(answers[1], `the arguments of fm_list nest deeper than ${limit} levels`);
-});
+      limit,
+    );
+    // At the limit the call is read and the argument reader refuses the array
+    // as a path; past it the call never gets that far.
+    assert.match(answers[0], /path/);
+    assert.doesNotMatch(answers[0], /deeper/);
+    assert.equal(answers[1], `the arguments of fm_list nest deeper than ${limit} levels`);
+  },
+);
 
-test("a payload 100,000 levels deep, sent as raw call text, is refused and the page lives on", opts, async () => {
-  // A page needs no page API to send a call: it can dispatch the call event
-  // itself, with any text, whatever JSON.stringify would have allowed.
-  const answer = await driver.executeAsyncScript(
-    `const done = arguments[0];
+test(
+  "a payload 100,000 levels deep, sent as raw call text, is refused and the page lives on",
+  opts,
+  async () => {
+    // A page needs no page API to send a call: it can dispatch the call event
+    // itself, with any text, whatever JSON.stringify would have allowed.
+    const answer = await driver.executeAsyncScript(
+      `const done = arguments[0];
      const depth = 100000;
      const args = '{"event":"deep-raw","payload":' + "[".repeat(depth) + "0" + "]".repeat(depth) + "}";
      const id = 987654321;
@@ -96,14 +106,15 @@ test("a payload 100,000 levels deep, sent as raw call text, is refused and the p
      });
      document.dispatchEvent(new CustomEvent("__shell:call",
        { detail: id + "\\n" + JSON.stringify("plugin:event|emit") + "\\n" + args, cancelable: true }));`,
-  );
-  assert.deepEqual(answer, {
-    id: 987654321,
-    err: `the payload of the event deep-raw nests deeper than ${limit} levels`,
-  });
-  // The same document still runs and its calls are still answered.
-  assert.equal(await driver.executeScript("return window.__deepInputMarker"), 42);
-  const { outcome, seen } = await emitNested("deep-afterwards", 3);
-  assert.equal(outcome, "sent");
-  assert.deepEqual(seen, [3, "after"]);
-});
+    );
+    assert.deepEqual(answer, {
+      id: 987654321,
+      err: `the payload of the event deep-raw nests deeper than ${limit} levels`,
+    });
+    // The same document still runs and its calls are still answered.
+    assert.equal(await driver.executeScript("return window.__deepInputMarker"), 42);
+    const { outcome, seen } = await emitNested("deep-afterwards", 3);
+    assert.equal(outcome, "sent");
+    assert.deepEqual(seen, [3, "after"]);
+  },
+);
