@@ -34,6 +34,7 @@ struct FileFacts {
   bool link = false;      // a symbolic link (only an own examination can say so)
   bool hidden = false;    // the system's hidden attribute (POSIX has none)
   bool readonly = false;  // the owner may not write it
+  bool special = false;   // a device, pipe or socket: neither file, folder nor link
   std::uint64_t size = 0;
   std::optional<FileTime> created;  // absent when the file system keeps no birth time
   FileTime modified = 0;
@@ -46,8 +47,9 @@ enum class Follow { no, yes };
 // Fails with the operating system's error text.
 std::expected<FileFacts, std::string> examine(const std::string& path, Follow follow);
 
-// What the enumeration itself says of an entry's kind, without examining it.
-enum class EntryKind { folder, link, other, unknown };
+// What the enumeration itself says of an entry's kind, without examining it:
+// `file` is a plain file, `other` a device, pipe or socket.
+enum class EntryKind { folder, link, file, other, unknown };
 
 struct FolderEntry {
   std::string name;

@@ -7,14 +7,19 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// Why a device, pipe or socket is never copied: it could be read forever.
+inline constexpr std::string_view special_file_text = "cannot copy a device, pipe or socket";
 
 // Copies the file `source` (links followed) to the new file `target`: the
 // content, the permissions and the last-write time. The copy takes the name
 // `target` only once it is whole, and never over an item that is there (it
 // fails then, as it does when `source` is no regular file: a device or a
-// pipe could be read forever). After a failure no part of it is left.
+// pipe could be read forever, and is never opened). After a failure no part
+// of it is left.
 std::expected<void, std::string> copy_file(const std::string& source, const std::string& target);
 
 // An open folder that copies are written into, so that each file copied

@@ -24,6 +24,7 @@ FileFacts facts_of(const struct statx& info) {
   const mode_t type = info.stx_mode & S_IFMT;
   facts.link = type == S_IFLNK;
   facts.folder = type == S_IFDIR;
+  facts.special = type == S_IFCHR || type == S_IFBLK || type == S_IFIFO || type == S_IFSOCK;
   facts.readonly = (info.stx_mode & S_IWUSR) == 0;
   facts.size = info.stx_size;
   if (info.stx_mask & STATX_BTIME) facts.created = file_time_of(info.stx_btime);
@@ -48,6 +49,8 @@ EntryKind kind_of(unsigned char type) {
       return EntryKind::folder;
     case DT_LNK:
       return EntryKind::link;
+    case DT_REG:
+      return EntryKind::file;
     case DT_UNKNOWN:
       return EntryKind::unknown;
     default:

@@ -145,8 +145,7 @@ std::expected<SourceFile, std::string> open_source(const std::string& source) {
   struct stat info {};
   if (fstat(in.get(), &info) != 0) return os_failure();
   if (S_ISDIR(info.st_mode)) return std::unexpected(os_error_text(EISDIR));
-  if (!S_ISREG(info.st_mode))
-    return std::unexpected(std::string("cannot copy a device, pipe or socket"));
+  if (!S_ISREG(info.st_mode)) return std::unexpected(std::string(special_file_text));
   // A regular file never blocks, so O_NONBLOCK changes nothing from here on.
   if (info.st_size >= big_file_size) posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return SourceFile{std::move(in), info};
@@ -182,6 +181,12 @@ std::expected<PreparedCopy, std::string> prepare_copy(const std::string& source,
 
 std::expected<void, std::string> copy_file(const std::string& source, const std::string& target) {
   if (auto ok = check_paths(source, target); !ok) return ok;
+  // Examined before it is opened: opening a pipe or device can block or
+  // set the device going.
+  struct stat first_look {};
+  if (::stat(source.c_str(), &first_look) == 0 && !S_ISREG(first_look.st_mode) &&
+      !S_ISDIR(first_look.st_mode))
+    return std::unexpected(std::string(special_file_text));
   auto in = open_source(source);
   if (!in) return std::unexpected(in.error());
   const std::size_t slash = target.rfind('/');

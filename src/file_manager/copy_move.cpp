@@ -37,25 +37,31 @@ Result<void> copy_folder(const std::string& source, const std::string& target,
                          const platform::FileFacts& facts, CopyGuard& guard, CopyWorkers& workers);
 
 // One entry of a folder being copied: a folder to copy into (with its
-// facts), or a file, whose copy is written ahead when workers are free.
+// facts), a device, pipe or socket, which ends the copy when its turn comes,
+// or a file, whose copy is written ahead when workers are free.
 struct CopyStep {
   std::string name;
   std::optional<platform::FileFacts> folder;
+  bool special = false;
   std::shared_ptr<CopyWorkers::Ticket> ticket;
 };
 
 // The entries of `source` in the order the listing yields them, each a
-// folder or a file as the copy will treat it: a plain file as the listing
-// saw it needs no examination of its own (the copy checks what it opens);
-// anything else is examined with links followed.
+// folder, a special item or a file as the copy will treat it: a plain file
+// as the listing saw it needs no examination of its own (the copy checks
+// what it opens); anything else is examined with links followed, so that a
+// device or pipe is never opened (opening one can block, or set a device
+// going). An entry that cannot be examined is tried as a file and fails
+// with the system's reason when it is opened.
 std::vector<CopyStep> steps_of(const std::string& source, platform::FolderReader& reader) {
   std::vector<CopyStep> steps;
   while (auto entry = reader.next()) {
     CopyStep step;
-    if (entry->kind != platform::EntryKind::other) {
+    if (entry->kind != platform::EntryKind::file) {
       auto facts =
           platform::examine(platform::join_path(source, entry->name), platform::Follow::yes);
       if (facts && facts->folder) step.folder = *facts;
+      step.special = facts && facts->special;
     }
     step.name = std::move(entry->name);
     steps.push_back(std::move(step));
@@ -72,16 +78,18 @@ Result<void> copy_folder(const std::string& source, const std::string& target,
     return std::unexpected(std::string(link_cycle_text));
   if (CopyGuard::holds(guard.created, facts.identity))
     return std::unexpected(std::string(copy_into_itself_text));
-  if (auto made = platform::create_folders(target); !made) return made;
-  if (auto made_facts = platform::examine(target, platform::Follow::yes))
-    guard.created.insert(CopyGuard::key(made_facts->identity));
-  // The source folder is read whole first and closed again, so that a deep
-  // tree holds no chain of open folders.
+  // The source folder is opened before its copy is made, so that one that
+  // vanished or may not be read leaves no empty stand-in behind; it is read
+  // whole after, so that a copy made inside it is met there (and refused),
+  // and closed again, so that a deep tree holds no chain of open folders.
   std::vector<CopyStep> steps;
   std::optional<std::string> unread;
   {
     auto reader = platform::FolderReader::open(source);
     if (!reader) return std::unexpected(reader.error());
+    if (auto made = platform::create_folders(target); !made) return made;
+    if (auto made_facts = platform::examine(target, platform::Follow::yes))
+      guard.created.insert(CopyGuard::key(made_facts->identity));
     steps = steps_of(source, *reader);
     unread = reader->failure();
   }
@@ -95,10 +103,10 @@ Result<void> copy_folder(const std::string& source, const std::string& target,
   const auto job_of = [&](const CopyStep& step) {
     return CopyJob{platform::join_path(source, step.name), folder, folder_failure, step.name};
   };
-  std::size_t ahead = 0;  // the steps before this one were handed out, or are folders
+  std::size_t ahead = 0;  // the steps before this one were handed out, or are no files
   const auto hand_out = [&] {
     for (; ahead < steps.size(); ++ahead) {
-      if (steps[ahead].folder) continue;
+      if (steps[ahead].folder || steps[ahead].special) continue;
       steps[ahead].ticket = workers.schedule(job_of(steps[ahead]));
       if (!steps[ahead].ticket) break;
     }
@@ -115,6 +123,7 @@ Result<void> copy_folder(const std::string& source, const std::string& target,
       if (!copied) return copied;
       continue;
     }
+    if (step.special) return std::unexpected(std::string(platform::special_file_text));
     auto written = step.ticket ? workers.take(step.ticket) : CopyWorkers::run(job_of(step));
     if (i >= ahead) ahead = i + 1;
     if (!written) return std::unexpected(written.error());
