@@ -23,9 +23,11 @@ using kelmo::file_manager::free_target_name;
 using kelmo::file_manager::move_items;
 using kelmo::file_manager::testing::exists_no_follow;
 using kelmo::file_manager::testing::FileAccessGate;
+using kelmo::file_manager::testing::listing_order;
 using kelmo::file_manager::testing::read_text;
 using kelmo::file_manager::testing::SmallVolume;
 using kelmo::file_manager::testing::TempTree;
+using kelmo::file_manager::testing::tree_under;
 using nlohmann::json;
 
 const json done_one = json({{"done", 1}});
@@ -244,18 +246,10 @@ TEST_F(AcrossVolumes, a_moved_file_is_copied_and_its_source_leaves_unless_the_tr
   }
 }
 
-// Every path under `folder`, relative to it.
-std::set<std::string> tree_under(const std::string& folder) {
-  std::set<std::string> found;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
-    found.insert(std::filesystem::relative(item.path(), folder).string());
-  return found;
-}
-
 TEST(CopyFaults, a_full_volume_leaves_no_partial_file_and_keeps_what_was_whole) {
   TempTree tree;
   const std::string small = tree.folder("small");
-  SmallVolume volume(small, "1m");
+  SmallVolume volume(small, "size=1m");
   if (!volume.why_not().empty()) GTEST_SKIP() << volume.why_not();
   tree.file("first/a.txt", "whole");
   tree.file("first/sub/b.txt", "also whole");
@@ -310,10 +304,7 @@ TEST(CopyFaults, a_name_taken_during_the_copy_is_never_overwritten) {
 TEST(CopyFaults, with_files_written_ahead_a_failure_leaves_exactly_what_came_before_it) {
   TempTree tree;
   for (int i = 0; i < 300; ++i) tree.file("src/f" + std::to_string(i), "data " + std::to_string(i));
-  std::vector<std::string> listed;
-  auto reader = platform::FolderReader::open(tree.path("src"));
-  ASSERT_TRUE(reader);
-  while (auto entry = reader->next()) listed.push_back(entry->name);
+  const std::vector<std::string> listed = listing_order(tree.path("src"));
   ASSERT_EQ(listed.size(), 300u);
   FileAccessGate gate(tree.path("src/" + listed[150]), /*reads_allowed=*/0);
   if (!gate.why_not().empty()) GTEST_SKIP() << gate.why_not();

@@ -8,7 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_facts.hpp"
 
 #include "tests/support/temp_folder.hpp"
 
@@ -67,6 +74,53 @@ inline std::string read_text(const std::string& path) { return kelmo::testing::r
 inline bool exists_no_follow(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
+}
+
+// Calls `visit` with every item under `folder` (its path relative to
+// `folder`, and its kind as the item itself says: links are not followed).
+inline void each_item_under(
+    const std::filesystem::path& folder,
+    const std::function<void(const std::string&, const std::filesystem::directory_entry&)>& visit,
+    const std::string& prefix = {}) {
+  for (const auto& item : std::filesystem::directory_iterator(folder)) {
+    const std::string name = prefix + item.path().filename().string();
+    visit(name, item);
+    if (item.symlink_status().type() == std::filesystem::file_type::directory)
+      each_item_under(item.path(), visit, name + "/");
+  }
+}
+
+// Every path under `folder`, relative to it.
+inline std::set<std::string> tree_under(const std::string& folder) {
+  std::set<std::string> found;
+  each_item_under(folder, [&](const std::string& name, const auto&) { found.insert(name); });
+  return found;
+}
+
+// What a folder holds, relative to it: each file with its content, each
+// folder with the mark below, each link with its target after the mark.
+inline constexpr std::string_view folder_mark = "<folder>";
+inline constexpr std::string_view link_mark = "<link>";
+inline std::map<std::string, std::string> contents_under(const std::string& folder) {
+  std::map<std::string, std::string> found;
+  each_item_under(folder, [&](const std::string& name, const auto& item) {
+    const auto type = item.symlink_status().type();
+    if (type == std::filesystem::file_type::symlink)
+      found[name] = std::string(link_mark) + std::filesystem::read_symlink(item.path()).string();
+    else if (type == std::filesystem::file_type::directory)
+      found[name] = folder_mark;
+    else
+      found[name] = read_text(item.path().string());
+  });
+  return found;
+}
+
+// The names in `folder` in the order its listing yields them.
+inline std::vector<std::string> listing_order(const std::string& folder) {
+  std::vector<std::string> names;
+  if (auto reader = platform::FolderReader::open(folder))
+    while (auto entry = reader->next()) names.push_back(std::move(entry->name));
+  return names;
 }
 
 }  // namespace kelmo::file_manager::testing
