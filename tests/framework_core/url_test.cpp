@@ -27,7 +27,7 @@ TEST(UrlParser, SerialisesSpecialUrlsTheWayBrowsersDo) {
 
 // Each as browsers (and node's URL) read it; the program's admission and
 // host checks rest on exactly these forms.
-TEST(UrlParser, ReadsHostsTheWayBrowsersDo) {
+TEST(UrlParser, reads_hosts_the_way_browsers_do) {
   struct Case {
     const char* input;
     const char* href;
@@ -77,7 +77,7 @@ TEST(UrlParser, ReadsHostsTheWayBrowsersDo) {
   }
 }
 
-TEST(UrlParser, RefusesHostsThatBrowsersRefuse) {
+TEST(UrlParser, refuses_hosts_that_browsers_refuse) {
   for (const char* input :
        {"https://foo.123/", "https://4294967296/", "https://1.2.3.4.5/", "https://09.1/",
         "https://[::1/", "https://[1:2:3:4:5:6:7:8:9]/", "https://xn--/",
