@@ -12,8 +12,8 @@
 //   KELMO_PROGRAM=build/kelmo-file-manager node bench/soak/soak.mjs [--seconds 300] [--concurrency 100]
 //     [--only REGEX]
 import assert from "node:assert/strict";
-import { chmodSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { chmodSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
 import { launch, waitFor } from "../../tests/e2e/harness.mjs";
@@ -31,8 +31,9 @@ const only = process.argv.includes("--only")
   ? process.argv[process.argv.indexOf("--only") + 1]
   : "";
 const sampleEvery = 10;
-const binary = process.env.KELMO_PROGRAM;
-assert.ok(binary, "KELMO_PROGRAM names the program");
+assert.ok(process.env.KELMO_PROGRAM, "KELMO_PROGRAM names the program");
+// Made absolute now: the program is started from the sandbox folder.
+const binary = resolve(process.env.KELMO_PROGRAM);
 
 // Programs the commands may start, each a stand-in that does nothing.
 const standIns = [
@@ -201,6 +202,8 @@ async function main() {
     console.log("no crash, every call answered");
   } finally {
     await app.close();
+    // The sandbox holds tens of thousands of items by the end.
+    rmSync(throwaway, { recursive: true, force: true });
   }
 }
 
