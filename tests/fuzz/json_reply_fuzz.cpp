@@ -11,15 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  shared_signin::HttpReply reply;
+  kelmo::shared_signin::HttpReply reply;
   reply.status =
       in.ConsumeBool() ? in.ConsumeIntegralInRange<long>(199, 404) : in.ConsumeIntegral<long>();
   reply.body_complete = in.ConsumeIntegralInRange<int>(0, 7) != 0;
   reply.body = in.ConsumeRemainingBytesAsString();
-  const auto judged = shared_signin::read_json_reply(reply);
+  const auto judged = kelmo::shared_signin::read_json_reply(reply);
   const std::string report =
       "status " + std::to_string(reply.status) + " body " + kelmo::fuzz::shown(reply.body);
-  using Kind = shared_signin::ReplyErrorKind;
+  using Kind = kelmo::shared_signin::ReplyErrorKind;
   if (reply.status == 401 || reply.status == 403) {
     FUZZ_CHECK(!judged && judged.error() == Kind::rejected, report);
   } else if (reply.status < 200 || reply.status > 299) {

@@ -36,7 +36,7 @@ std::string reference(std::string_view address) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view address = kelmo::fuzz::as_text(data, size);
-  const std::string next = shared_signin::sanitize_next(address);
+  const std::string next = kelmo::shared_signin::sanitize_next(address);
   const std::string report = kelmo::fuzz::shown(address) + " gave " + kelmo::fuzz::shown(next);
   FUZZ_CHECK(next == reference(address), report);
   FUZZ_CHECK(next.starts_with('/'), report);

@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto inputs = kelmo::fuzz::parts(kelmo::fuzz::as_text(data, size), 2);
   const std::string_view ticket = inputs[0];
-  const std::string next = shared_signin::sanitize_next(inputs[1]);
-  const std::string url = shared_signin::session_url("https://app.kelmo.io", ticket, next);
+  const std::string next = kelmo::shared_signin::sanitize_next(inputs[1]);
+  const std::string url = kelmo::shared_signin::session_url("https://app.kelmo.io", ticket, next);
   const std::string report = kelmo::fuzz::shown(url);
   FUZZ_CHECK(kelmo::text::is_utf8(url), report);
 

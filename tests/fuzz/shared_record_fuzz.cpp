@@ -36,7 +36,7 @@ bool every(const std::string& text, Accept accept) {
 // user_id and refresh_token texts, updated_at an integer that fits 64
 // signed bits. Then v is 1, user_id 1 to 64 letters, digits, "_" or "-",
 // and refresh_token 16 to 4096 token characters.
-std::optional<shared_signin::SharedRecord> reference(std::string_view text) {
+std::optional<kelmo::shared_signin::SharedRecord> reference(std::string_view text) {
   // A duplicate member is refused: the parsed document would keep one.
   bool duplicate = false;
   std::set<std::string> names;
@@ -89,19 +89,20 @@ std::optional<shared_signin::SharedRecord> reference(std::string_view text) {
   if (v.get<std::uint64_t>() != 1 || id.empty() || id.size() > 64 || !every(id, is_user_id_char) ||
       refresh.size() < 16 || refresh.size() > 4096 || !every(refresh, is_token_char))
     return std::nullopt;
-  return shared_signin::SharedRecord{1, id, refresh, stamp};
+  return kelmo::shared_signin::SharedRecord{1, id, refresh, stamp};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = kelmo::fuzz::as_text(data, size);
-  const auto record = shared_signin::parse_shared_record(text);
+  const auto record = kelmo::shared_signin::parse_shared_record(text);
   const std::string report = kelmo::fuzz::shown(text);
   FUZZ_CHECK(record == reference(text), report);
   if (record) {
-    const std::string written = shared_signin::shared_record_to_json(*record);
-    FUZZ_CHECK(shared_signin::parse_shared_record(written) == record, report + " wrote " + written);
+    const std::string written = kelmo::shared_signin::shared_record_to_json(*record);
+    FUZZ_CHECK(kelmo::shared_signin::parse_shared_record(written) == record,
+               report + " wrote " + written);
   }
   return 0;
 }
