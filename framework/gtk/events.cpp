@@ -2,6 +2,7 @@
 // pasted into script text, and reaches the page as a "__shell:event".
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 
@@ -13,11 +14,12 @@ void WebWindow::deliver_event(const std::string& event, const EventPayload& payl
   g_variant_builder_add(&builder, "{sv}", "detail", g_variant_new_string(detail.c_str()));
   // WebKit only borrows the arguments: a floating reference handed to it
   // would never be released, one event's worth of memory each time.
-  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_builder_end(&builder));
+  const kelmo::glib_holders::Owned<GVariant, g_variant_unref> arguments(
+      g_variant_ref_sink(g_variant_builder_end(&builder)));
   static constexpr std::string_view body =
       "document.dispatchEvent(new CustomEvent('__shell:event', {detail}));";
   webkit_web_view_call_async_javascript_function(view_, body.data(),
-                                                 static_cast<gssize>(body.size()), arguments,
+                                                 static_cast<gssize>(body.size()), arguments.get(),
                                                  bridge_world, nullptr, nullptr, nullptr, nullptr);
 }
 
