@@ -1,16 +1,12 @@
 // Page calls: the bridge script posts each call, stamped with the address of
 // the document that sends it, to a message handler with reply in its own
-// world. The call goes through the application's routing; the
-// answer travels back as one JSON text, {"id":N,"ok":value} or
-// {"id":N,"err":text}, which the bridge hands to the page as it is. An
-// answer with tables (framework/core/answer_text.hpp) also carries their
-// paths, {"id":N,"ok":value,"tables":[path,...]}, and the page API turns
-// them back into records.
+// world. The call goes through the application's routing; the answer
+// travels back in the envelope of framework/core/page_call.hpp.
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "framework/core/answer_text.hpp"
+#include "framework/core/page_call.hpp"
 #include "framework/gtk/backend.hpp"
 #include "framework/gtk/page_call.hpp"
 #include "framework/gtk/window.hpp"
@@ -44,30 +40,6 @@ struct PendingReply {
   const Object<JSCContext> context;
 };
 
-// The answer as the bridge hands it to the page.
-std::string envelope(std::string_view id, const CommandResult& result) {
-  std::string text;
-  if (!result) {
-    text = "{\"id\":";
-    text += id;
-    text += ",\"err\":";
-    append_json_string(text, result.error());
-    text += '}';
-    return text;
-  }
-  std::string before = "{\"id\":";
-  before += id;
-  before += ",\"ok\":";
-  AnswerText answer = answer_text(*result, before);
-  text = std::move(answer.text);
-  if (!answer.tables.empty()) {
-    text += ",\"tables\":";
-    text += table_paths_text(answer.tables);
-  }
-  text += '}';
-  return text;
-}
-
 gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                      gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
@@ -89,13 +61,13 @@ gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
   std::string id(raw->id);
   Result<Invoke> call = read_call(*raw, window->label());
   if (!call) {
-    pending->send(envelope(id, fail(call.error())));
+    pending->send(answer_envelope(id, fail(call.error())));
     return TRUE;
   }
   // Answers may come from task threads, where the answer is also written
   // out; WebKit itself is only touched on the loop.
   call->resolver = Resolver([pending, backend, id = std::move(id)](CommandResult result) {
-    std::string answer = envelope(id, result);
+    std::string answer = answer_envelope(id, result);
     if (backend->on_loop_thread()) {
       pending->send(std::move(answer));
       return;
