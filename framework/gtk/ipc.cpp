@@ -1,14 +1,13 @@
 // Page calls: the bridge script posts each call, stamped with the address of
 // the document that sends it, to a message handler with reply in its own
-// world. The call goes through the application's routing; the answer
-// travels back in the envelope of framework/core/page_call.hpp.
+// world. The call goes through the application's routing; its text is read,
+// and its answer written, in the wire format of framework/core/page_call.hpp.
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "framework/core/page_call.hpp"
 #include "framework/gtk/backend.hpp"
-#include "framework/gtk/page_call.hpp"
 #include "framework/gtk/window.hpp"
 #include "glib_holders/holders.hpp"
 

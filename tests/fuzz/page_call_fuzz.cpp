@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/page_call.hpp"
 #include "framework/core/page_input.hpp"
-#include "framework/gtk/page_call.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ std::size_t depth_of(const json& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(kelmo::fuzz::as_text(data, size));
-  const auto raw = fw::gtk::split_call(text);
+  const auto raw = fw::split_call(text);
   if (!raw) return 0;
   FUZZ_CHECK(std::string(raw->href) + "\n" + std::string(raw->id) + "\n" + std::string(raw->name) +
                      "\n" + std::string(raw->args) ==
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              shown(text));
   FUZZ_CHECK(raw->href.find('\n') == std::string_view::npos, shown(text));
 
-  const fw::Result<fw::Invoke> call = fw::gtk::read_call(*raw, "main");
+  const fw::Result<fw::Invoke> call = fw::read_call(*raw, "main");
   if (!call) {
     FUZZ_CHECK(!call.error().empty(), shown(text));
     return 0;
