@@ -5,7 +5,7 @@
 namespace fw {
 namespace {
 
-TEST(UrlParser, SerialisesSpecialUrlsTheWayBrowsersDo) {
+TEST(UrlParser, serialises_special_urls_the_way_browsers_do) {
   struct Case {
     const char* input;
     const char* href;
@@ -86,13 +86,13 @@ TEST(UrlParser, refuses_hosts_that_browsers_refuse) {
     EXPECT_FALSE(parse_url(input)) << input;
 }
 
-TEST(UrlParser, RefusesWhatIsNotAnAbsoluteUrl) {
+TEST(UrlParser, refuses_what_is_not_an_absolute_url) {
   for (const char* input : {"", "app.kelmo.io", "://x", "https://", "https://h.io:70000/",
                             "https://a b.io/", "1https://h.io"})
     EXPECT_FALSE(parse_url(input)) << input;
 }
 
-TEST(UrlParser, OriginAndHost) {
+TEST(UrlParser, origin_and_host) {
   EXPECT_EQ(parse_url("https://App.kelmo.io/x?y")->origin(), "https://app.kelmo.io");
   EXPECT_EQ(parse_url("https://app.kelmo.io:8443/")->origin(), "https://app.kelmo.io:8443");
   EXPECT_EQ(parse_url("https://app.kelmo.io/")->host, "app.kelmo.io");

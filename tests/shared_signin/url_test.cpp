@@ -6,7 +6,7 @@ namespace {
 
 using namespace kelmo::shared_signin;
 
-TEST(PctEncode, KeepsUnreservedBytesAndEncodesTheRestUpperCase) {
+TEST(PctEncode, keeps_unreserved_bytes_and_encodes_the_rest_upper_case) {
   EXPECT_EQ(pct_encode("a b/c"), "a%20b%2Fc");
   EXPECT_EQ(pct_encode("\xC3\xA9"), "%C3%A9");
   EXPECT_EQ(pct_encode("AZaz09-._~"), "AZaz09-._~");
@@ -14,7 +14,7 @@ TEST(PctEncode, KeepsUnreservedBytesAndEncodesTheRestUpperCase) {
   EXPECT_EQ(pct_encode(std::string("\0\x7F", 2)), "%00%7F");
 }
 
-TEST(SanitizeNext, AlwaysAnswersAPathOnTheWebApp) {
+TEST(SanitizeNext, always_answers_a_path_on_the_web_app) {
   struct Case {
     std::string in, out;
   };
@@ -42,7 +42,7 @@ TEST(SanitizeNext, AlwaysAnswersAPathOnTheWebApp) {
   for (const auto& c : cases) EXPECT_EQ(sanitize_next(c.in), c.out) << c.in;
 }
 
-TEST(SessionUrl, JoinsOriginTicketAndNextEncoded) {
+TEST(SessionUrl, joins_origin_ticket_and_next_encoded) {
   EXPECT_EQ(session_url("https://app.example", "t+k/1", "/app/x?y=1"),
             "https://app.example/api/sso/session?ticket=t%2Bk%2F1&next=%2Fapp%2Fx%3Fy%3D1");
 }
