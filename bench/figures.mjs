@@ -12,6 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launch } from "../tests/e2e/harness.mjs";
+import { prepared, tree as benchTree } from "./trees.mjs";
 
 const quick = process.argv.includes("--quick");
 const program = path.resolve(process.argv[2] || "build/kelmo-file-manager");
@@ -24,31 +25,12 @@ const base = path.join(
   quick ? "kelmo-figures-quick" : "kelmo-figures",
 );
 
-function prepared(folder, build) {
-  if (!fs.existsSync(path.join(folder, ".complete"))) {
-    fs.rmSync(folder, { recursive: true, force: true });
-    fs.mkdirSync(folder, { recursive: true });
-    build(folder);
-    fs.writeFileSync(path.join(folder, ".complete"), "");
-  }
-  return folder;
-}
-
-// Folders of 36 files and 4 folders each, down to `entries` entries.
+// Files of 64 bytes, a third of them PDFs.
 function tree(root, entries) {
-  const pending = [root];
-  let made = 1;
-  for (let next = 0; next < pending.length && made < entries; next++) {
-    for (let i = 0; i < 36 && made < entries; i++, made++)
-      fs.writeFileSync(
-        path.join(pending[next], `item-${made}${i % 3 ? ".txt" : ".pdf"}`),
-        "x".repeat(64),
-      );
-    for (let i = 0; i < 4 && made < entries; i++, made++) {
-      pending.push(path.join(pending[next], `Folder ${made}`));
-      fs.mkdirSync(pending.at(-1));
-    }
-  }
+  benchTree(root, entries, (made, i) => ({
+    ending: i % 3 ? ".txt" : ".pdf",
+    content: "x".repeat(64),
+  }));
 }
 
 function trees() {

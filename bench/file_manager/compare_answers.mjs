@@ -18,35 +18,16 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launch } from "../../tests/e2e/harness.mjs";
+import { prepared, tree as benchTree } from "../trees.mjs";
 
 const base = path.join(process.env.KELMO_BENCH_DIR || os.tmpdir(), "kelmo-compare");
 
-// Builds `folder` once; a marker says the build finished.
-function prepared(folder, build) {
-  if (!fs.existsSync(path.join(folder, ".complete"))) {
-    fs.rmSync(folder, { recursive: true, force: true });
-    fs.mkdirSync(folder, { recursive: true });
-    build(folder);
-    fs.writeFileSync(path.join(folder, ".complete"), "");
-  }
-  return folder;
-}
-
-// Folders of 36 files and 4 folders each, down to `entries` entries.
+// Files of 0 to 49 bytes, a third of them with an upper-case ending.
 function tree(root, entries) {
-  const pending = [root];
-  let made = 1;
-  for (let next = 0; next < pending.length && made < entries; next++) {
-    for (let i = 0; i < 36 && made < entries; i++, made++)
-      fs.writeFileSync(
-        path.join(pending[next], `item-${made}${i % 3 ? ".txt" : ".PDF"}`),
-        "x".repeat(made % 50),
-      );
-    for (let i = 0; i < 4 && made < entries; i++, made++) {
-      pending.push(path.join(pending[next], `Folder ${made}`));
-      fs.mkdirSync(pending.at(-1));
-    }
-  }
+  benchTree(root, entries, (made, i) => ({
+    ending: i % 3 ? ".txt" : ".PDF",
+    content: "x".repeat(made % 50),
+  }));
 }
 
 // Names that need JSON escaping, repair of bad UTF-8, full lower-casing.
