@@ -77,6 +77,24 @@ TEST(Copy, carries_content_permissions_and_last_write_time) {
   EXPECT_EQ(read_text(tree.path("out/tool.sh")), "#!/bin/sh\n");
 }
 
+// A big file's room is taken before its data arrives: the copy must still
+// be exactly its source, fit a volume with little more room than that, and
+// hold no more blocks than its content needs.
+TEST(Copy, a_big_file_arrives_whole_in_just_its_own_room) {
+  TempTree tree;
+  const std::string small = tree.folder("small");
+  SmallVolume volume(small, "size=4m");
+  if (!volume.why_not().empty()) GTEST_SKIP() << volume.why_not();
+  std::string content(3 << 20, 'b');
+  for (std::size_t i = 0; i < content.size(); i += 4093) content[i] = static_cast<char>(i % 251);
+  const std::string source = tree.file("big.bin", content);
+  ASSERT_EQ(copy_items({source}, small), done_one);
+  EXPECT_EQ(read_text(small + "/big.bin"), content);
+  struct stat copy {};
+  ASSERT_EQ(stat((small + "/big.bin").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, static_cast<off_t>(content.size()));
+  EXPECT_LE(copy.st_blocks * 512, static_cast<blkcnt_t>(content.size()));
+}
 TEST(Copy, refuses_a_folder_into_itself_by_whole_components) {
   TempTree tree;
   const std::string folder = tree.folder("A");
