@@ -1,8 +1,9 @@
 // Every file-command figure through the real page, beside the system tool
-// that does the same work, in one run: each pair takes turns, best of five.
-// Run through scripts/bench.sh, which builds what it needs.
+// that does the same work, in one run: each pair takes turns, best of five;
+// and the program's start-up beside a bare WebKitGTK window (PEER, see
+// bench/startup). Run through scripts/bench.sh, which builds what it needs.
 //
-//   node bench/figures.mjs PROGRAM [--quick]
+//   node bench/figures.mjs PROGRAM PEER [--quick]
 //
 // The trees are made once under KELMO_BENCH_DIR (default: the system
 // temporary folder) and kept; --quick makes small ones, to prove the
@@ -12,10 +13,13 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launch } from "../tests/e2e/harness.mjs";
+import { startupFigure } from "./startup/startup.mjs";
 import { prepared, tree as benchTree } from "./trees.mjs";
 
 const quick = process.argv.includes("--quick");
-const program = path.resolve(process.argv[2] || "build/kelmo-file-manager");
+const [programArg, peerArg] = process.argv.slice(2).filter((arg) => !arg.startsWith("--"));
+const program = path.resolve(programArg || "build/kelmo-file-manager");
+const peerProgram = path.resolve(peerArg || "build/bench/startup/kelmo-startup-peer");
 const rounds = quick ? 2 : 5;
 const size = quick
   ? { flat: 2000, tree: 3000, big: 6000, files: 400, bytes: 8 << 20 }
@@ -106,6 +110,8 @@ function fresh(folder) {
 
 async function main() {
   const t = trees();
+  // Before the session below, so that nothing else of the program runs.
+  const [startup, bareStartup] = await startupFigure({ program, peer: peerProgram, rounds });
   const { driver, close } = await launch({
     binary: program,
     env: { HOME: t.home, KELMO_SHARED_SIGNIN: "0", USERPROFILE: null },
@@ -206,6 +212,14 @@ async function main() {
     for (let round = 0; round < rounds; round++)
       click = Math.min(click, await driver.executeAsyncScript(DOUBLE_CLICK, t.home, t.flat));
     rows.push([`double-click → rows painted (${size.flat})`, click, "", NaN, "", "≤ 350 ms"]);
+    rows.push([
+      "exec → page ready",
+      startup,
+      "bare WebKitGTK window, exec → painted",
+      bareStartup,
+      `${(startup / bareStartup).toFixed(2)}`,
+      "≤ 1.1",
+    ]);
   } finally {
     await close();
   }

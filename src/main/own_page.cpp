@@ -2,6 +2,7 @@
 
 #include "framework/core/url.hpp"
 #include "src/main/calling_window.hpp"
+#include "src/main/log_line.hpp"
 
 namespace kelmo::shell {
 
@@ -27,7 +28,7 @@ fw::CommandResult kelmo_gate_open(const fw::Invoke& invoke) {
 fw::CommandResult kelmo_app_ready(const fw::Invoke& invoke) {
   FW_TRY_VOID(calling_window(invoke));
   if (!is_own_page(invoke)) return fw::fail(std::string(ready_refusal_text));
-  page_ready().exchange(true);
+  if (!page_ready().exchange(true)) write_debug_line(page_ready_debug_line);
   return nullptr;
 }
 

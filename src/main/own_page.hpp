@@ -13,6 +13,9 @@ namespace kelmo::shell {
 inline constexpr std::string_view main_window_label = "main";
 inline constexpr std::string_view gate_refusal_text = "gate: not the application's own page";
 inline constexpr std::string_view ready_refusal_text = "ready: not the application's own page";
+// The debug line (write_debug_line) of the moment the page first reports
+// ready: what start-up timings end on.
+inline constexpr std::string_view page_ready_debug_line = "page ready";
 
 // A call from the main window whose sending document is a page of the local
 // scheme, or an https page on the panel address's host. The document's own
@@ -25,7 +28,7 @@ std::atomic<bool>& page_ready();
 
 // kelmo_gate_open and kelmo_gate_show: shows the calling window (no focus).
 fw::CommandResult kelmo_gate_open(const fw::Invoke& invoke);
-// kelmo_app_ready: sets page_ready.
+// kelmo_app_ready: sets page_ready; the first time, writes page_ready_debug_line.
 fw::CommandResult kelmo_app_ready(const fw::Invoke& invoke);
 
 }  // namespace kelmo::shell

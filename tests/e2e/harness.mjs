@@ -70,8 +70,9 @@ async function stop(proc) {
   await Promise.race([ended, sleep(60000, undefined, { ref: false })]);
 }
 
-// Starts Xvfb on a free display, then openbox on it.
-async function startDisplay(env) {
+// Starts Xvfb on a free display, then openbox on it. Answers the display
+// and the processes it started, in the order in which to stop them.
+export async function startDisplay(env) {
   const xvfb = spawn(
     "Xvfb",
     ["-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"],
@@ -199,4 +200,4 @@ export async function until(driver, what, script, ...args) {
   return last;
 }
 
-export { waitFor };
+export { waitFor, stop };

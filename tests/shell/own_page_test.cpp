@@ -1,8 +1,13 @@
 #include "src/main/own_page.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "shell_app.hpp"
+#include "src/main/log_line.hpp"
 
 namespace kelmo::shell {
 namespace {
@@ -97,8 +102,25 @@ TEST(Gate, names_the_window_it_cannot_find) {
   EXPECT_EQ(rejection(shell.call({.command = "kelmo_gate_open"})), "no window labelled main");
 }
 
+// The debug messages of the shell's log domain, while it lives.
+class DebugLines {
+ public:
+  DebugLines() : handler_(g_log_set_handler(debug_log_domain, G_LOG_LEVEL_DEBUG, keep, &lines_)) {}
+  ~DebugLines() { g_log_remove_handler(debug_log_domain, handler_); }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  static void keep(const char*, GLogLevelFlags, const char* message, gpointer lines) {
+    static_cast<std::vector<std::string>*>(lines)->emplace_back(message);
+  }
+  std::vector<std::string> lines_;
+  guint handler_;
+};
+
 // page_ready is process-wide and never cleared: the refusals run first.
+// Only the moment it is first set is written out, for start-up timings.
 TEST(AppReady, refusals_leave_the_flag_alone_and_the_own_page_sets_it) {
+  const DebugLines debug;
   {
     ShellApp shell;
     shell.open("kelmo-battle-1", "https://app.kelmo.io/x");
@@ -122,6 +144,7 @@ TEST(AppReady, refusals_leave_the_flag_alone_and_the_own_page_sets_it) {
               "ready: not the application's own page");
   }
   EXPECT_FALSE(page_ready().load());
+  EXPECT_TRUE(debug.lines().empty());
   ShellApp shell;
   shell.open("main", testing::local_index);
   for (int i = 0; i < 2; ++i) {
@@ -130,6 +153,7 @@ TEST(AppReady, refusals_leave_the_flag_alone_and_the_own_page_sets_it) {
     EXPECT_EQ(*answer, nullptr);
     EXPECT_TRUE(page_ready().load());
   }
+  EXPECT_EQ(debug.lines(), std::vector<std::string>{std::string(page_ready_debug_line)});
   // It shows nothing itself.
   EXPECT_TRUE(shell.headless("main").calls().empty());
 }
