@@ -184,8 +184,11 @@ json records_of_table(const json& table) {
   const json& columns = table.at(0);
   std::size_t width = 0;
   bool flags = false;
+  const auto indexed = [](const json& column) {
+    return column.size() == 3 && column[1].is_array();
+  };
   for (const json& column : columns) {
-    width += column.is_string();
+    width += column.is_string() || indexed(column);
     flags = flags || (column.is_array() && column.size() == 2);
   }
   width += flags;
@@ -199,6 +202,10 @@ json records_of_table(const json& table) {
         record[column.get<std::string>()] = table[value++];
       else if (column.size() == 2)
         record[column[0].get<std::string>()] = (bits >> column[1].get<unsigned>() & 1) != 0;
+      else if (indexed(column))
+        record[column[0].get<std::string>()] =
+            column[1].at(table[value++].get<std::size_t>()).get<std::string>() +
+            record[column[2].get<std::string>()].get<std::string>();
       else
         record[column[0].get<std::string>()] =
             column[1].get<std::string>() + record[column[2].get<std::string>()].get<std::string>();
@@ -318,6 +325,22 @@ void TableWriter::derived_column(std::string_view name, std::string_view prefix,
   *out_ += ",\"";
   *out_ += prefix;
   *out_ += "\",";
+  append_json_string(*out_, source);
+  *out_ += ']';
+}
+
+void TableWriter::indexed_column(std::string_view name, const std::vector<std::string>& prefixes,
+                                 std::string_view source) {
+  key(name);
+  *out_ += '[';
+  append_json_string(*out_, name);
+  *out_ += ",[";
+  for (std::size_t i = 0; i < prefixes.size(); ++i) {
+    *out_ += i ? ",\"" : "\"";
+    *out_ += prefixes[i];
+    *out_ += '"';
+  }
+  *out_ += "],";
   append_json_string(*out_, source);
   *out_ += ']';
 }

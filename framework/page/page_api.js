@@ -15,7 +15,8 @@
 //                    (a key given as [key, text, source] has no values: the text
 //                    followed by the record's value of `source`; nor has one
 //                    given as [key, bit]: the boolean bit `bit` of a number
-//                    that ends each row)
+//                    that ends each row; one given as [key, [text, ...], source]
+//                    has numbers: text number n followed by the value of `source`)
 //                    (each path leads from the value to one table, by keys and indices)
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
@@ -171,7 +172,9 @@
   // [key, text, source] has no values of its own: each record's value is the
   // text followed by its value of the earlier column `source`. Nor has a
   // column given as [key, bit]: its values are booleans, bit `bit` of the
-  // number that ends each row.
+  // number that ends each row. A column given as [key, [text, ...], source]
+  // holds numbers: each record's value is the text of that number in the
+  // list followed by its value of `source`.
   function recordsOf(table) {
     const columns = table[0];
     const keys = [];
@@ -183,12 +186,13 @@
     for (const column of columns) {
       const listed = Array.isArray(column);
       const derived = listed && column.length === 3;
+      const indexed = derived && Array.isArray(column[1]);
       const flag = listed && column.length === 2;
       keys.push(listed ? column[0] : column);
       prefixes.push(derived ? column[1] : null);
       sources.push(derived ? column[2] : null);
       masks.push(flag ? 2 ** column[1] : 0);
-      if (!listed) width++;
+      if (!listed || indexed) width++;
       if (flag) flags = 1;
     }
     width += flags;
@@ -200,11 +204,10 @@
       for (let k = 0; k < keys.length; k++) {
         const prefix = prefixes[k];
         const mask = masks[k];
-        record[keys[k]] = mask
-          ? (bits & mask) !== 0
-          : prefix === null
-            ? table[at++]
-            : prefix + record[sources[k]];
+        if (mask) record[keys[k]] = (bits & mask) !== 0;
+        else if (prefix === null) record[keys[k]] = table[at++];
+        else if (typeof prefix === "string") record[keys[k]] = prefix + record[sources[k]];
+        else record[keys[k]] = prefix[table[at++]] + record[sources[k]];
       }
       at += flags;
       records[r] = record;
@@ -214,9 +217,10 @@
 
   // The records of a table of a few columns, each made whole with the row's
   // own values, a derived column's source value and the flags number in
-  // their places; then the derived and flag columns are put right one
-  // column at a time. False, with nothing made, for a table of more
-  // columns or a derived column whose source is not an earlier own column.
+  // their places; then the derived, indexed and flag columns are put right
+  // one column at a time. False, with nothing made, for a table of more
+  // columns or a derived or indexed column whose source is not an earlier
+  // column of plain values.
   function wholeRecords(table, records, keys, prefixes, sources, masks, width) {
     const make = MAKE_RECORD[keys.length];
     if (!make) return false;
@@ -227,8 +231,9 @@
       else if (prefixes[k] === null) {
         ownPlaces.set(keys[k], own);
         places.push(own++);
-      } else if (ownPlaces.has(sources[k])) places.push(ownPlaces.get(sources[k]));
-      else return false;
+      } else if (!ownPlaces.has(sources[k])) return false;
+      else if (typeof prefixes[k] === "string") places.push(ownPlaces.get(sources[k]));
+      else places.push(own++);
     }
     for (let r = 0, at = 1; r < records.length; r++, at += width)
       records[r] = make(table, at, keys, places);
@@ -236,8 +241,12 @@
       const key = keys[k];
       const prefix = prefixes[k];
       const mask = masks[k];
+      const source = sources[k];
       if (mask) for (const record of records) record[key] = (record[key] & mask) !== 0;
-      else if (prefix !== null) for (const record of records) record[key] = prefix + record[key];
+      else if (typeof prefix === "string")
+        for (const record of records) record[key] = prefix + record[key];
+      else if (prefix !== null)
+        for (const record of records) record[key] = prefix[record[key]] + record[source];
     }
     return true;
   }

@@ -55,7 +55,7 @@ Result<nlohmann::json> list_folder(const std::string& path) {
     std::string& rows = pieces[piece];
     rows.reserve((end - begin) * 96);
     for (std::size_t i = begin; i < end; ++i)
-      table.append_row(rows, *folder->facts(shown[i]), folder->text(shown[i]), path_before_name);
+      EntryTable::append_row(rows, *folder->facts(shown[i]), folder->text(shown[i]));
   });
   std::size_t size = text.size() + 256 + 2 * path.size();
   for (const std::string& rows : pieces) size += rows.size();

@@ -5,8 +5,15 @@
 
 namespace kelmo::file_manager {
 
-EntryTable::EntryTable(std::string& out, std::optional<std::string_view> shared_folder)
-    : out_(out), table_(out), shared_folder_(shared_folder.has_value()) {
+EntryTable::EntryTable(std::string& out, std::string_view shared_folder)
+    : EntryTable(out, nullptr, shared_folder) {}
+
+EntryTable::EntryTable(std::string& out, const std::vector<std::string>& folders)
+    : EntryTable(out, &folders, {}) {}
+
+EntryTable::EntryTable(std::string& out, const std::vector<std::string>* folders,
+                       std::string_view shared_folder)
+    : out_(out), table_(out) {
   // The booleans travel as the bits of one number: dir, hidden, link, readonly.
   table_.column("created");
   table_.flag_column("dir");
@@ -15,16 +22,16 @@ EntryTable::EntryTable(std::string& out, std::optional<std::string_view> shared_
   table_.flag_column("link");
   table_.column("modified");
   table_.column("name");
-  if (shared_folder)
-    table_.derived_column("path", *shared_folder, "name");
+  if (folders)
+    table_.indexed_column("path", *folders, "name");
   else
-    table_.column("path");
+    table_.derived_column("path", shared_folder, "name");
   table_.flag_column("readonly");
   table_.column("size");
 }
 
 void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::string_view name,
-                            std::string_view path_before_name) const {
+                            const std::size_t* folder) {
   text += ',';
   fw::append_json_number(text, facts.created);
   text += ',';
@@ -34,18 +41,11 @@ void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::str
     text += "\"\"";
   text += ',';
   fw::append_json_number(text, facts.modified);
-  text += ",\"";
-  const std::size_t name_at = text.size();
-  fw::append_json_chars(text, name);
-  const std::size_t name_size = text.size() - name_at;
-  text += '"';
-  if (!shared_folder_) {
-    text += ",\"";
-    text += path_before_name;
-    // Room first, so that the escaped name is copied from where it stays.
-    text.reserve(text.size() + name_size + 64);
-    text.append(std::string_view(text).substr(name_at, name_size));
-    text += '"';
+  text += ',';
+  fw::append_json_string(text, name);
+  if (folder) {
+    text += ',';
+    fw::append_json_number(text, *folder);
   }
   text += ',';
   fw::append_json_number(text, facts.size);

@@ -1,12 +1,14 @@
 // FileEntry records written straight into an answer's text as the rows of
 // one table, for answers of many records (a big folder, a search): the
-// same records as to_json makes, without a JSON tree in between.
+// same records as to_json makes, without a JSON tree in between. The rows
+// are written first (on any thread, in pieces), the table's columns when
+// the rows are added.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/answer_text.hpp"
 #include "src/file_manager/file_entry.hpp"
@@ -15,25 +17,28 @@ namespace kelmo::file_manager {
 
 class EntryTable {
  public:
-  // Starts the table at the end of `out`. When every record's path is one
-  // folder's path joined with the record's name, `shared_folder` is the
+  // Starts the table at the end of `out`. Every record's path is one
+  // folder's path joined with the record's name: `shared_folder` is the
   // text of that folder's path with its separator, escaped as the inside
   // of a JSON string, and the paths are not written one by one.
-  explicit EntryTable(std::string& out, std::optional<std::string_view> shared_folder = {});
+  EntryTable(std::string& out, std::string_view shared_folder);
+  // The same for records in many folders: `folders` holds the text of each
+  // folder's path (written as `shared_folder` is), and each row the number
+  // of its record's folder there, so that each folder's text travels once.
+  EntryTable(std::string& out, const std::vector<std::string>& folders);
 
-  // One record: `name` is the text of the final component (valid UTF-8),
-  // `path_before_name` the text of the path up to it, escaped as the
-  // inside of a JSON string (unused with a shared folder).
-  void add(const EntryFacts& facts, std::string_view name, std::string_view path_before_name) {
-    table_.end_columns();
-    append_row(out_, facts, name, path_before_name);
-    ++records_;
+  // One record's values, for a table with a shared folder: `name` is the
+  // text of the final component (valid UTF-8).
+  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name) {
+    append_row(text, facts, name, nullptr);
   }
-
-  // The same record's values written at the end of any text, so that rows
-  // can be written apart (on several threads) and added in order.
-  void append_row(std::string& text, const EntryFacts& facts, std::string_view name,
-                  std::string_view path_before_name) const;
+  // One record's values, for a table of many folders: `folder` is the
+  // number of its folder's text.
+  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name,
+                         std::size_t folder) {
+    append_row(text, facts, name, &folder);
+  }
+  // Rows written by the functions above, `count` of them, in order.
   void add_rows(std::string_view rows, std::size_t count) {
     table_.end_columns();
     out_ += rows;
@@ -44,10 +49,13 @@ class EntryTable {
   bool finish() { return table_.finish(records_); }
 
  private:
+  EntryTable(std::string& out, const std::vector<std::string>* folders,
+             std::string_view shared_folder);
+  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name,
+                         const std::size_t* folder);
   std::string& out_;
   fw::TableWriter table_;
   std::size_t records_ = 0;
-  bool shared_folder_;
 };
 
 }  // namespace kelmo::file_manager

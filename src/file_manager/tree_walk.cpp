@@ -44,12 +44,11 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
                             std::size_t entry_cap) {
   const std::string wanted = kelmo::text::lower_case(kelmo::text::lossy_utf8(query));
   std::string rows;
-  EntryTable table(rows);
+  std::vector<std::string> folders;  // the texts of the results' folders, escaped
   std::uint64_t found = 0;
   std::size_t counted = 0;
   bool cap_hit = false;
-  std::string folder_path;  // the folder of the last result, and its text escaped
-  std::string folder_text;
+  std::string last_folder;  // the folder of the last result
   walk_in_order<SearchInfo>(
       root,
       [&](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
@@ -70,22 +69,28 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
         ++counted;
         if (found == limit) return false;
         if (entry.info.matched && entry.info.facts) {
-          if (folder_text.empty() || folder_path != folder.path) {
-            folder_path = folder.path;
-            folder_text.clear();
-            fw::append_json_chars(folder_text,
+          // Each folder is walked once, its entries one after another.
+          if (folders.empty() || last_folder != folder.path) {
+            last_folder = folder.path;
+            folders.emplace_back();
+            fw::append_json_chars(folders.back(),
                                   kelmo::text::lossy_utf8(platform::join_path(folder.path, "")));
           }
-          table.add(*entry.info.facts, entry.info.name_text, folder_text);
+          EntryTable::append_row(rows, *entry.info.facts, entry.info.name_text, folders.size() - 1);
           ++found;
         }
         return true;
       });
-  const bool as_table = table.finish();
   std::string text = "{\"complete\":";
   fw::append_json_bool(text, !cap_hit && found < limit);
   text += ",\"entries\":";
-  text += rows;
+  std::size_t size = text.size() + rows.size() + 64;
+  for (const std::string& folder : folders) size += folder.size() + 3;
+  text.reserve(size);
+  EntryTable table(text, folders);
+  table.add_rows(rows, found);
+  std::string().swap(rows);
+  const bool as_table = table.finish();
   text += '}';
   if (!as_table) return fw::prebuilt_answer(std::move(text));
   return fw::prebuilt_answer(std::move(text), {{"entries"}});

@@ -122,6 +122,65 @@ TEST(AnswerText, flag_columns_come_back_as_the_booleans_of_the_bits_that_end_eac
   EXPECT_EQ(plain.dump(), expected.dump());
 }
 
+// Each case: the texts of the list (as they are, before escaping), and for
+// each row the number of its text and the row's own name.
+struct IndexedCase {
+  std::vector<std::string> prefixes;
+  std::vector<std::pair<std::size_t, std::string>> rows;
+};
+
+TEST(AnswerText, an_indexed_column_comes_back_as_the_text_of_each_rows_number_and_its_source) {
+  const std::vector<IndexedCase> cases{
+      {{"/one/"}, {{0, "a"}, {0, "b"}}},
+      {{"/a/", "/b \"q\"/", "/c\\d/", "/tab\there/\n/", "/\x01\x1f/"},
+       {{1, "x"}, {4, "y"}, {2, "z"}, {3, "w"}, {0, ""}}},
+      {{"/Émile/ΟΔΟΣ/", "/emoji 😀/", "/\xe2\x80\xa8sep/"}, {{2, "ς.md"}, {0, "پرونده"}, {1, "😀"}}},
+      {{"", "/"}, {{1, "root"}, {0, "bare"}, {1, "again"}}},
+      {{}, {}},
+  };
+  for (const IndexedCase& each : cases) {
+    std::vector<std::string> escaped;
+    for (const std::string& prefix : each.prefixes) escaped.push_back(written_inside(prefix));
+    std::string text;
+    fw::TableWriter table(text);
+    table.column("name");
+    table.indexed_column("path", escaped, "name");
+    table.column("size");
+    json expected = json::array();
+    for (std::size_t row = 0; row < each.rows.size(); ++row) {
+      const auto& [folder, name] = each.rows[row];
+      table.separator();
+      fw::append_json_string(text, name);
+      table.separator();
+      fw::append_json_number(text, folder);
+      table.separator();
+      fw::append_json_number(text, row);
+      expected.push_back({{"name", name}, {"path", each.prefixes[folder] + name}, {"size", row}});
+    }
+    // Without records nothing is a table: the plain empty array.
+    const bool as_table = table.finish(each.rows.size());
+    EXPECT_EQ(as_table, !each.rows.empty());
+    std::vector<fw::TablePath> tables;
+    if (as_table)
+      tables.emplace_back();
+    else
+      EXPECT_EQ(text, "[]");
+    const json plain = plain_json(fw::prebuilt_answer(text, tables));
+    EXPECT_EQ(plain.dump(), expected.dump()) << text;
+  }
+  // The list goes once, in the column, each text as a JSON string.
+  std::string text;
+  fw::TableWriter table(text);
+  table.column("name");
+  table.indexed_column("path", {"/one/", "/t\\\\wo/"}, "name");
+  table.separator();
+  fw::append_json_string(text, "a");
+  table.separator();
+  fw::append_json_number(text, 1);
+  ASSERT_TRUE(table.finish(1));
+  EXPECT_EQ(text, R"([["name",["path",["/one/","/t\\wo/"],"name"]],"a",1])");
+}
+
 TEST(AnswerText, a_prebuilt_answer_is_spliced_in_with_its_tables_found_where_it_stands) {
   std::string text = "{\"entries\":";
   fw::TableWriter table(text);
