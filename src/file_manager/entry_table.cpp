@@ -30,8 +30,8 @@ EntryTable::EntryTable(std::string& out, const std::vector<std::string>* folders
   table_.column("size");
 }
 
-void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::string_view name,
-                            const std::size_t* folder) {
+void EntryTable::append_row_start(std::string& text, const EntryFacts& facts,
+                                  std::string_view name) {
   text += ',';
   fw::append_json_number(text, facts.created);
   text += ',';
@@ -43,16 +43,24 @@ void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::str
   fw::append_json_number(text, facts.modified);
   text += ',';
   fw::append_json_string(text, name);
-  if (folder) {
-    text += ',';
-    fw::append_json_number(text, *folder);
-  }
+}
+
+void EntryTable::append_row_end(std::string& text, const EntryFacts& facts, std::string_view name) {
   text += ',';
   fw::append_json_number(text, facts.size);
   const bool hidden = facts.hidden_attribute || name.starts_with('.');
   text += ',';
   fw::append_json_number(text, (facts.dir ? 1u : 0u) | (hidden ? 2u : 0u) | (facts.link ? 4u : 0u) |
                                    (facts.readonly ? 8u : 0u));
+}
+
+std::size_t EntryTable::append_row_but_folder(std::string& text, const EntryFacts& facts,
+                                              std::string_view name) {
+  const std::size_t start = text.size();
+  append_row_start(text, facts, name);
+  const std::size_t folder_at = text.size() - start;
+  append_row_end(text, facts, name);
+  return folder_at;
 }
 
 }  // namespace kelmo::file_manager

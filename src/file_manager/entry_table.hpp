@@ -30,13 +30,22 @@ class EntryTable {
   // One record's values, for a table with a shared folder: `name` is the
   // text of the final component (valid UTF-8).
   static void append_row(std::string& text, const EntryFacts& facts, std::string_view name) {
-    append_row(text, facts, name, nullptr);
+    append_row_start(text, facts, name);
+    append_row_end(text, facts, name);
   }
-  // One record's values, for a table of many folders: `folder` is the
-  // number of its folder's text.
-  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name,
-                         std::size_t folder) {
-    append_row(text, facts, name, &folder);
+  // One record's values, for a table of many folders, but for its
+  // folder's number: written before that number is known, answering where
+  // in `text` the number goes. `append_row_in_folder` adds the row so
+  // written, `row`, with the number written in its place (`folder`, as
+  // append_json_number writes it).
+  static std::size_t append_row_but_folder(std::string& text, const EntryFacts& facts,
+                                           std::string_view name);
+  static void append_row_in_folder(std::string& text, std::string_view row, std::size_t folder_at,
+                                   std::string_view folder) {
+    text.append(row.substr(0, folder_at));
+    text += ',';
+    text.append(folder);
+    text.append(row.substr(folder_at));
   }
   // Rows written by the functions above, `count` of them, in order.
   void add_rows(std::string_view rows, std::size_t count) {
@@ -51,8 +60,9 @@ class EntryTable {
  private:
   EntryTable(std::string& out, const std::vector<std::string>* folders,
              std::string_view shared_folder);
-  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name,
-                         const std::size_t* folder);
+  // The values before the path's, and those after it.
+  static void append_row_start(std::string& text, const EntryFacts& facts, std::string_view name);
+  static void append_row_end(std::string& text, const EntryFacts& facts, std::string_view name);
   std::string& out_;
   fw::TableWriter table_;
   std::size_t records_ = 0;

@@ -37,7 +37,9 @@ struct WalkedFolder {
     Info info;
   };
   std::string path;
-  std::string names;  // the entries' names, one after another
+  std::uint32_t number = 0;  // the folder's own in this walk, never another's
+  std::string names;         // the entries' names, one after another
+  std::string text;          // what `inspect` wrote about the entries, for `visit`
   std::vector<Entry> entries;
 
   std::string_view name(const Entry& entry) const {
@@ -45,10 +47,11 @@ struct WalkedFolder {
   }
 };
 
-// `inspect(reader, name, kind, info)` fills an entry's Info and answers
-// whether it is a folder to walk into; it runs on any thread. `visit(folder,
-// entry)` runs on the calling thread in walk order and answers false to end
-// the walk (the entry is then not walked into).
+// `inspect(reader, name, kind, info, text)` fills an entry's Info, may add
+// to its folder's `text`, and answers whether it is a folder to walk into;
+// it runs on any thread. `visit(folder, entry)` runs on the calling thread
+// in walk order and answers false to end the walk (the entry is then not
+// walked into).
 template <class Info, class Inspect, class Visit>
 void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
   using Folder = WalkedFolder<Info>;
@@ -61,7 +64,10 @@ void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
   constexpr std::size_t most_entries_waiting = 1 << 20;
 
   std::mutex mutex;
-  std::condition_variable changed;
+  // Each wakes only who waits for it: helpers for folders to read, the walk
+  // for the folder it is at.
+  std::condition_variable work_changed;
+  std::condition_variable folder_read;
   std::vector<std::unique_ptr<Node>> nodes;
   std::vector<std::uint32_t> to_read;  // last in, first out, like the walk
   std::size_t entries_waiting = 0;
@@ -72,6 +78,8 @@ void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
   const auto read = [&](std::uint32_t number, const std::string& path) {
     auto folder = std::make_unique<Folder>();
     folder->path = path;
+    folder->number = number;
+    std::vector<std::unique_ptr<Node>> children;
     if (auto reader = platform::FolderReader::open(path)) {
       platform::EntryKind kind;
       while (const auto name = reader->next_name(kind)) {
@@ -79,29 +87,33 @@ void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
         entry.name_at = static_cast<std::uint32_t>(folder->names.size());
         entry.name_size = static_cast<std::uint32_t>(name->size());
         folder->names += *name;
-        entry.walk_into = inspect(*reader, *name, kind, entry.info);
+        entry.walk_into = inspect(*reader, *name, kind, entry.info, folder->text);
+        if (entry.walk_into) {
+          children.push_back(std::make_unique<Node>());
+          children.back()->path = platform::join_path(path, *name);
+        }
         folder->entries.push_back(std::move(entry));
       }
     }
     std::lock_guard lock(mutex);
+    auto child = children.begin();
     for (auto& entry : folder->entries) {
       if (!entry.walk_into) continue;
       entry.folder = static_cast<std::uint32_t>(nodes.size());
-      auto child = std::make_unique<Node>();
-      child->path = platform::join_path(path, folder->name(entry));
-      nodes.push_back(std::move(child));
+      nodes.push_back(std::move(*child++));
       to_read.push_back(entry.folder);
     }
     entries_waiting += folder->entries.size();
     nodes[number]->folder = std::move(folder);
     nodes[number]->state = State::read;
-    changed.notify_all();
+    folder_read.notify_one();
+    if (!children.empty()) work_changed.notify_all();
   };
 
   const auto help = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] {
+      work_changed.wait(lock, [&] {
         return ended || (!to_read.empty() && entries_waiting < most_entries_waiting);
       });
       if (ended) return;
@@ -147,10 +159,11 @@ void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
         read(number, path);
         lock.lock();
       }
-      changed.wait(lock, [&] { return node.state == State::read; });
+      folder_read.wait(lock, [&] { return node.state == State::read; });
       folder = std::move(node.folder);
+      const bool was_full = entries_waiting >= most_entries_waiting;
       entries_waiting -= folder->entries.size();
-      changed.notify_all();
+      if (was_full && entries_waiting < most_entries_waiting) work_changed.notify_all();
     }
     bool going_on = true;
     for (const auto& entry : folder->entries) {
@@ -164,7 +177,7 @@ void walk_in_order(const std::string& root, Inspect&& inspect, Visit&& visit) {
   }
   std::lock_guard lock(mutex);
   ended = true;
-  changed.notify_all();
+  work_changed.notify_all();
 }
 
 }  // namespace kelmo::file_manager

@@ -24,12 +24,11 @@ bool is_walkable_folder(const platform::FolderReader& reader, std::string_view n
   return facts && facts->folder;
 }
 
-// What a search finds out about an entry: whether its lower-cased name
-// holds the query and, when it does, its record's facts and its name as text.
+// What a search finds out about an entry: when its lower-cased name holds
+// the query and it could be examined, its record's row (but for its
+// folder's number) in the folder's text.
 struct SearchInfo {
-  bool matched = false;
-  std::optional<EntryFacts> facts;
-  std::string name_text;
+  std::uint32_t row_at = 0, row_size = 0, folder_at = 0;
 };
 
 // What totals need of an entry: its own examination's kind and size.
@@ -48,16 +47,20 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
   std::uint64_t found = 0;
   std::size_t counted = 0;
   bool cap_hit = false;
-  std::string last_folder;  // the folder of the last result
+  std::uint32_t last_folder = 0;  // the folder of the last result
+  std::string folder_number;      // its number in `folders`, as text
   walk_in_order<SearchInfo>(
       root,
       [&](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
-          SearchInfo& info) {
+          SearchInfo& info, std::string& rows_here) {
         std::string text = kelmo::text::lossy_utf8(name);
-        if (kelmo::text::lower_case(text).find(wanted) != std::string::npos) {
-          info.matched = true;
-          info.facts = examine_listed(reader, name);
-          info.name_text = std::move(text);
+        if (wanted.empty() || kelmo::text::lower_case(text).find(wanted) != std::string::npos) {
+          if (const auto facts = examine_listed(reader, name)) {
+            info.row_at = static_cast<std::uint32_t>(rows_here.size());
+            info.folder_at = static_cast<std::uint32_t>(
+                EntryTable::append_row_but_folder(rows_here, *facts, text));
+            info.row_size = static_cast<std::uint32_t>(rows_here.size() - info.row_at);
+          }
         }
         return is_walkable_folder(reader, name, kind);
       },
@@ -68,17 +71,19 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
         }
         ++counted;
         if (found == limit) return false;
-        if (entry.info.matched && entry.info.facts) {
-          // Each folder is walked once, its entries one after another.
-          if (folders.empty() || last_folder != folder.path) {
-            last_folder = folder.path;
-            folders.emplace_back();
-            fw::append_json_chars(folders.back(),
-                                  kelmo::text::lossy_utf8(platform::join_path(folder.path, "")));
-          }
-          EntryTable::append_row(rows, *entry.info.facts, entry.info.name_text, folders.size() - 1);
-          ++found;
+        if (entry.info.row_size == 0) return true;
+        if (folders.empty() || last_folder != folder.number) {
+          last_folder = folder.number;
+          folders.emplace_back();
+          fw::append_json_chars(folders.back(),
+                                kelmo::text::lossy_utf8(platform::join_path(folder.path, "")));
+          folder_number.clear();
+          fw::append_json_number(folder_number, folders.size() - 1);
         }
+        EntryTable::append_row_in_folder(
+            rows, std::string_view(folder.text).substr(entry.info.row_at, entry.info.row_size),
+            entry.info.folder_at, folder_number);
+        ++found;
         return true;
       });
   std::string text = "{\"complete\":";
@@ -107,7 +112,7 @@ Result<nlohmann::json> describe_with_totals(const std::string& path, std::size_t
   walk_in_order<TotalsInfo>(
       path,
       [](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
-         TotalsInfo& info) {
+         TotalsInfo& info, std::string&) {
         // A folder, as the enumeration says, needs no examination of its own.
         if (kind == platform::EntryKind::folder) {
           info.kind = Kind::folder;
