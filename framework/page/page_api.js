@@ -68,104 +68,106 @@
   });
 
   // A record made whole by one object literal is far quicker to make than
-  // one grown a key at a time. Each maker takes the table t, the row's start
-  // a, the keys k and the places p of their values in the row.
+  // one grown a key at a time. Each maker takes the keys k, the function v
+  // that answers a value of the row (its start, the column) and the row's
+  // start a.
   const MAKE_RECORD = [
     null,
-    (t, a, k, p) => ({ [k[0]]: t[a + p[0]] }),
-    (t, a, k, p) => ({ [k[0]]: t[a + p[0]], [k[1]]: t[a + p[1]] }),
-    (t, a, k, p) => ({ [k[0]]: t[a + p[0]], [k[1]]: t[a + p[1]], [k[2]]: t[a + p[2]] }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
+    (k, v, a) => ({ [k[0]]: v(a, 0) }),
+    (k, v, a) => ({ [k[0]]: v(a, 0), [k[1]]: v(a, 1) }),
+    (k, v, a) => ({ [k[0]]: v(a, 0), [k[1]]: v(a, 1), [k[2]]: v(a, 2) }),
+    (k, v, a) => ({ [k[0]]: v(a, 0), [k[1]]: v(a, 1), [k[2]]: v(a, 2), [k[3]]: v(a, 3) }),
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
+      [k[7]]: v(a, 7),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
-      [k[7]]: t[a + p[7]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
+      [k[7]]: v(a, 7),
+      [k[8]]: v(a, 8),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
-      [k[7]]: t[a + p[7]],
-      [k[8]]: t[a + p[8]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
+      [k[7]]: v(a, 7),
+      [k[8]]: v(a, 8),
+      [k[9]]: v(a, 9),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
-      [k[7]]: t[a + p[7]],
-      [k[8]]: t[a + p[8]],
-      [k[9]]: t[a + p[9]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
+      [k[7]]: v(a, 7),
+      [k[8]]: v(a, 8),
+      [k[9]]: v(a, 9),
+      [k[10]]: v(a, 10),
     }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
-      [k[7]]: t[a + p[7]],
-      [k[8]]: t[a + p[8]],
-      [k[9]]: t[a + p[9]],
-      [k[10]]: t[a + p[10]],
-    }),
-    (t, a, k, p) => ({
-      [k[0]]: t[a + p[0]],
-      [k[1]]: t[a + p[1]],
-      [k[2]]: t[a + p[2]],
-      [k[3]]: t[a + p[3]],
-      [k[4]]: t[a + p[4]],
-      [k[5]]: t[a + p[5]],
-      [k[6]]: t[a + p[6]],
-      [k[7]]: t[a + p[7]],
-      [k[8]]: t[a + p[8]],
-      [k[9]]: t[a + p[9]],
-      [k[10]]: t[a + p[10]],
-      [k[11]]: t[a + p[11]],
+    (k, v, a) => ({
+      [k[0]]: v(a, 0),
+      [k[1]]: v(a, 1),
+      [k[2]]: v(a, 2),
+      [k[3]]: v(a, 3),
+      [k[4]]: v(a, 4),
+      [k[5]]: v(a, 5),
+      [k[6]]: v(a, 6),
+      [k[7]]: v(a, 7),
+      [k[8]]: v(a, 8),
+      [k[9]]: v(a, 9),
+      [k[10]]: v(a, 10),
+      [k[11]]: v(a, 11),
     }),
   ];
+
+  // What a table's columns hold.
+  const PLAIN = 0; // a value of its own
+  const FLAG = 1; // a bit of the number that ends each row
+  const DERIVED = 2; // a text followed by the value of an earlier column
+  const INDEXED = 3; // a number: that text of a list, followed by the value of an earlier column
 
   // A table back into its records, each with its keys in the table's order,
   // just as JSON.parse would have made them. A column given as
@@ -178,77 +180,71 @@
   function recordsOf(table) {
     const columns = table[0];
     const keys = [];
-    const prefixes = [];
-    const sources = [];
-    const masks = [];
+    const kinds = [];
+    const texts = []; // a flag's mask, a derived column's text, an indexed one's list
+    const places = []; // where in the row a column's own value is
+    const sources = []; // a derived or indexed column's source: its key, and its place
+    const sourcePlaces = [];
+    const plainPlaces = new Map();
     let width = 0;
     let flags = 0;
+    let plainSources = true;
     for (const column of columns) {
       const listed = Array.isArray(column);
-      const derived = listed && column.length === 3;
-      const indexed = derived && Array.isArray(column[1]);
-      const flag = listed && column.length === 2;
+      const kind = !listed
+        ? PLAIN
+        : column.length === 2
+          ? FLAG
+          : Array.isArray(column[1])
+            ? INDEXED
+            : DERIVED;
       keys.push(listed ? column[0] : column);
-      prefixes.push(derived ? column[1] : null);
-      sources.push(derived ? column[2] : null);
-      masks.push(flag ? 2 ** column[1] : 0);
-      if (!listed || indexed) width++;
-      if (flag) flags = 1;
+      kinds.push(kind);
+      texts.push(kind === FLAG ? 2 ** column[1] : listed ? column[1] : null);
+      places.push(kind === PLAIN || kind === INDEXED ? width++ : -1);
+      sources.push(kind >= DERIVED ? column[2] : null);
+      sourcePlaces.push(kind >= DERIVED ? plainPlaces.get(column[2]) : -1);
+      if (kind === PLAIN) plainPlaces.set(column, places[places.length - 1]);
+      if (kind >= DERIVED && !plainPlaces.has(column[2])) plainSources = false;
+      if (kind === FLAG) flags = 1;
     }
+    const flagsAt = width;
     width += flags;
     const records = new Array(width ? (table.length - 1) / width : 0);
-    if (wholeRecords(table, records, keys, prefixes, sources, masks, width)) return records;
-    for (let r = 0, at = 1; r < records.length; r++) {
+    const make = MAKE_RECORD[keys.length];
+    if (make && plainSources) {
+      // Each record whole at once, its sources read from the row.
+      const value = (a, c) => {
+        switch (kinds[c]) {
+          case PLAIN:
+            return table[a + places[c]];
+          case FLAG:
+            return (table[a + flagsAt] & texts[c]) !== 0;
+          case DERIVED:
+            return texts[c] + table[a + sourcePlaces[c]];
+          default:
+            return texts[c][table[a + places[c]]] + table[a + sourcePlaces[c]];
+        }
+      };
+      for (let r = 0, a = 1; r < records.length; r++, a += width) records[r] = make(keys, value, a);
+      return records;
+    }
+    for (let r = 0, a = 1; r < records.length; r++, a += width) {
       const record = {};
-      const bits = flags ? table[at + width - 1] : 0;
-      for (let k = 0; k < keys.length; k++) {
-        const prefix = prefixes[k];
-        const mask = masks[k];
-        if (mask) record[keys[k]] = (bits & mask) !== 0;
-        else if (prefix === null) record[keys[k]] = table[at++];
-        else if (typeof prefix === "string") record[keys[k]] = prefix + record[sources[k]];
-        else record[keys[k]] = prefix[table[at++]] + record[sources[k]];
+      for (let c = 0; c < keys.length; c++) {
+        const kind = kinds[c];
+        record[keys[c]] =
+          kind === PLAIN
+            ? table[a + places[c]]
+            : kind === FLAG
+              ? (table[a + flagsAt] & texts[c]) !== 0
+              : kind === DERIVED
+                ? texts[c] + record[sources[c]]
+                : texts[c][table[a + places[c]]] + record[sources[c]];
       }
-      at += flags;
       records[r] = record;
     }
     return records;
-  }
-
-  // The records of a table of a few columns, each made whole with the row's
-  // own values, a derived column's source value and the flags number in
-  // their places; then the derived, indexed and flag columns are put right
-  // one column at a time. False, with nothing made, for a table of more
-  // columns or a derived or indexed column whose source is not an earlier
-  // column of plain values.
-  function wholeRecords(table, records, keys, prefixes, sources, masks, width) {
-    const make = MAKE_RECORD[keys.length];
-    if (!make) return false;
-    const places = [];
-    const ownPlaces = new Map();
-    for (let k = 0, own = 0; k < keys.length; k++) {
-      if (masks[k]) places.push(width - 1);
-      else if (prefixes[k] === null) {
-        ownPlaces.set(keys[k], own);
-        places.push(own++);
-      } else if (!ownPlaces.has(sources[k])) return false;
-      else if (typeof prefixes[k] === "string") places.push(ownPlaces.get(sources[k]));
-      else places.push(own++);
-    }
-    for (let r = 0, at = 1; r < records.length; r++, at += width)
-      records[r] = make(table, at, keys, places);
-    for (let k = 0; k < keys.length; k++) {
-      const key = keys[k];
-      const prefix = prefixes[k];
-      const mask = masks[k];
-      const source = sources[k];
-      if (mask) for (const record of records) record[key] = (record[key] & mask) !== 0;
-      else if (typeof prefix === "string")
-        for (const record of records) record[key] = prefix + record[key];
-      else if (prefix !== null)
-        for (const record of records) record[key] = prefix[record[key]] + record[source];
-    }
-    return true;
   }
 
   function withRecords(value, tables) {
