@@ -12,6 +12,8 @@ PAIRS = [
     ("fm_list_100000", "find_maxdepth_1_100000"),
     ("fm_list_100000_as_text", "find_maxdepth_1_100000"),
     ("fm_search_300000", "find_iname_300000"),
+    ("fm_search_all_93000", "find_93000"),
+    ("fm_search_all_93000_as_text", "find_93000"),
     ("fm_props_400000", "du_apparent_size_400000"),
     ("fm_copy_1gib_file", "cp_r_1gib_file"),
     ("fm_copy_20000_files", "cp_r_20000_files"),
@@ -32,11 +34,11 @@ def main() -> int:
     for row in json.loads(run.stdout)["benchmarks"]:
         if row.get("aggregate_name") == "median":
             medians[row["run_name"].split("/")[0]] = row["real_time"]
-    print(f"{'command':<24}{'ms':>10}  {'peer':<26}{'ms':>10}  ratio")
+    print(f"{'command':<28}{'ms':>10}  {'peer':<26}{'ms':>10}  ratio")
     for ours, peer in PAIRS:
         if ours in medians and peer in medians:
             ratio = medians[ours] / medians[peer]
-            print(f"{ours:<24}{medians[ours]:>10.1f}  {peer:<26}{medians[peer]:>10.1f}  {ratio:.2f}")
+            print(f"{ours:<28}{medians[ours]:>10.1f}  {peer:<26}{medians[peer]:>10.1f}  {ratio:.2f}")
     return 0
 
 

@@ -2,6 +2,7 @@
 // tree, in one run:
 //   fm_list of 100,000 files      vs find DIR -maxdepth 1 -printf '%y %s %T@ %p\n'
 //   fm_search over 300,000 entries vs find ROOT -iname '*q*'
+//   fm_search matching all of 93,000 entries vs find ROOT
 //   fm_props over 400,000 entries  vs du -s --apparent-size
 //   fm_copy of a 1 GiB file        vs cp -r
 //   fm_copy of 20,000 small files  vs cp -r
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "framework/core/answer_text.hpp"
+#include "framework/core/page_call.hpp"
 #include "platform/process.hpp"
 #include "src/file_manager/browse.hpp"
 #include "src/file_manager/copy_move.hpp"
@@ -86,6 +88,13 @@ void build_tree(const fs::path& root, std::size_t entries) {
 const fs::path& search_tree() {
   static const fs::path folder = prepared(bench_root() / "tree-300000",
                                           [](const fs::path& root) { build_tree(root, 300000); });
+  return folder;
+}
+
+// A search that matches every entry: its answer is as big as the tree.
+const fs::path& all_match_tree() {
+  static const fs::path folder =
+      prepared(bench_root() / "tree-93000", [](const fs::path& root) { build_tree(root, 93000); });
   return folder;
 }
 
@@ -179,6 +188,20 @@ void find_iname_300000(benchmark::State& state) {
   run_peer(state, "find", {search_tree().string(), "-iname", "*q*"});
 }
 
+void fm_search_all_93000(benchmark::State& state) {
+  const std::string root = all_match_tree().string();
+  for (auto _ : state) benchmark::DoNotOptimize(fm::search_names(root, "", 1000000));
+}
+
+// The text the page receives, envelope and all.
+void fm_search_all_93000_as_text(benchmark::State& state) {
+  const std::string root = all_match_tree().string();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(fw::answer_envelope("1", fm::search_names(root, "", 1000000)));
+}
+
+void find_93000(benchmark::State& state) { run_peer(state, "find", {all_match_tree().string()}); }
+
 void fm_props_400000(benchmark::State& state) {
   const std::string root = totals_tree().string();
   for (auto _ : state) benchmark::DoNotOptimize(fm::describe_with_totals(root));
@@ -224,6 +247,12 @@ BENCHMARK(fm_list_100000_as_text)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(find_maxdepth_1_100000)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 BENCHMARK(fm_search_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(find_iname_300000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(fm_search_all_93000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(fm_search_all_93000_as_text)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
+BENCHMARK(find_93000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(fm_props_400000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(du_apparent_size_400000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 BENCHMARK(fm_copy_1gib_file)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
