@@ -5,6 +5,7 @@
 // into records (the rest). Best of the rounds, each part on its own.
 //
 //   node bench/file_manager/answer_split.mjs PROGRAM CMD ARGS_JSON [ROUNDS]
+// SPLIT_EACH=1 prints every round's parts too.
 import os from "node:os";
 import path from "node:path";
 import { launch } from "../../tests/e2e/harness.mjs";
@@ -48,6 +49,7 @@ async function main() {
     for (let round = 0; round < Number(roundsText || 7); round++) {
       const split = await driver.executeAsyncScript(SPLIT_CALL, cmd, JSON.parse(argsText || "{}"));
       if (split.error) throw new Error(split.error);
+      if (process.env.SPLIT_EACH) console.log(JSON.stringify(split));
       for (const [part, ms] of Object.entries(split)) best[part] = Math.min(best[part] ?? ms, ms);
     }
     for (const [part, ms] of Object.entries(best))

@@ -184,31 +184,40 @@ json records_of_table(const json& table) {
   const json& columns = table.at(0);
   std::size_t width = 0;
   bool flags = false;
-  const auto indexed = [](const json& column) {
-    return column.size() == 3 && column[1].is_array();
-  };
   for (const json& column : columns) {
-    width += column.is_string() || indexed(column);
+    width += column.is_string();
     flags = flags || (column.is_array() && column.size() == 2);
   }
+  // Where each grouped column stands: the run after its own, and the
+  // records left in its own.
+  std::vector<std::pair<std::size_t, std::uint64_t>> runs(columns.size());
   width += flags;
   json records = json::array();
   for (std::size_t at = 1; at + width <= table.size(); at += width) {
     json record = json::object();
     std::size_t value = at;
     const std::uint64_t bits = flags ? table[at + width - 1].get<std::uint64_t>() : 0;
-    for (const json& column : columns) {
-      if (column.is_string())
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const json& column = columns[c];
+      if (column.is_string()) {
         record[column.get<std::string>()] = table[value++];
-      else if (column.size() == 2)
-        record[column[0].get<std::string>()] = (bits >> column[1].get<unsigned>() & 1) != 0;
-      else if (indexed(column))
-        record[column[0].get<std::string>()] =
-            column[1].at(table[value++].get<std::size_t>()).get<std::string>() +
-            record[column[2].get<std::string>()].get<std::string>();
-      else
-        record[column[0].get<std::string>()] =
-            column[1].get<std::string>() + record[column[2].get<std::string>()].get<std::string>();
+        continue;
+      }
+      const std::string key = column[0].get<std::string>();
+      if (column.size() == 2) {
+        record[key] = (bits >> column[1].get<unsigned>() & 1) != 0;
+        continue;
+      }
+      std::string prefix;
+      if (column.size() == 4) {
+        auto& [next, left] = runs[c];
+        while (left == 0) left = column[3].at(next++).get<std::uint64_t>();
+        prefix = column[1].at(next - 1).get<std::string>();
+        --left;
+      } else {
+        prefix = column[1].get<std::string>();
+      }
+      record[key] = prefix + record[column[2].get<std::string>()].get<std::string>();
     }
     records.push_back(std::move(record));
   }
@@ -329,8 +338,8 @@ void TableWriter::derived_column(std::string_view name, std::string_view prefix,
   *out_ += ']';
 }
 
-void TableWriter::indexed_column(std::string_view name, const std::vector<std::string>& prefixes,
-                                 std::string_view source) {
+void TableWriter::grouped_column(std::string_view name, const std::vector<std::string>& prefixes,
+                                 const std::vector<std::size_t>& counts, std::string_view source) {
   key(name);
   *out_ += '[';
   append_json_string(*out_, name);
@@ -342,7 +351,12 @@ void TableWriter::indexed_column(std::string_view name, const std::vector<std::s
   }
   *out_ += "],";
   append_json_string(*out_, source);
-  *out_ += ']';
+  *out_ += ",[";
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i) *out_ += ',';
+    append_json_number(*out_, counts[i]);
+  }
+  *out_ += "]]";
 }
 
 void TableWriter::flag_column(std::string_view name) {

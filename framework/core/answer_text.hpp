@@ -34,22 +34,22 @@ using TablePath = std::vector<nlohmann::json>;
 // written in), then for each record its values in the order of the columns,
 // through the append functions above, each value preceded by `separator()`.
 // A derived column has no values of its own: each record's value is a text
-// shared by all of them followed by the value of an earlier column. An
-// indexed column's values are numbers: each record's value is the text of
-// that number in the column's list of texts, followed by the value of an
-// earlier column (many records share a few texts, each given once). Flag
-// columns have no values either: their booleans are the bits of one number
-// written after the row's other values.
+// shared by all of them followed by the value of an earlier column. Nor
+// has a grouped column: the records come in runs, each run's records share
+// one text of the column's list, and each record's value is its run's text
+// followed by the value of an earlier column (each text travels once, and
+// no row says which it takes). Flag columns have no values either: their
+// booleans are the bits of one number written after the row's other values.
 class TableWriter {
  public:
   explicit TableWriter(std::string& out);
   void column(std::string_view key);
   // `prefix` is the shared text, already escaped as the inside of a JSON string.
   void derived_column(std::string_view key, std::string_view prefix, std::string_view source);
-  // `prefixes` are the texts of the list, each already escaped as the
-  // inside of a JSON string; each row holds an index into them.
-  void indexed_column(std::string_view key, const std::vector<std::string>& prefixes,
-                      std::string_view source);
+  // `prefixes` are the texts of the runs, in order, each already escaped as
+  // the inside of a JSON string; run i is the next `counts[i]` records.
+  void grouped_column(std::string_view key, const std::vector<std::string>& prefixes,
+                      const std::vector<std::size_t>& counts, std::string_view source);
   // A column of booleans written as one bit of a number that ends each row
   // (after the row's other values, through append_json_number): the first
   // such column is bit 0 of it, the next bit 1, up to 31 of them.

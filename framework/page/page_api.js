@@ -15,8 +15,10 @@
 //                    (a key given as [key, text, source] has no values: the text
 //                    followed by the record's value of `source`; nor has one
 //                    given as [key, bit]: the boolean bit `bit` of a number
-//                    that ends each row; one given as [key, [text, ...], source]
-//                    has numbers: text number n followed by the value of `source`)
+//                    that ends each row; nor has one given as
+//                    [key, [text, ...], source, [count, ...]]: the records come
+//                    in runs of those counts, each run's taking its text followed
+//                    by the value of `source`)
 //                    (each path leads from the value to one table, by keys and indices)
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
@@ -167,24 +169,26 @@
   const PLAIN = 0; // a value of its own
   const FLAG = 1; // a bit of the number that ends each row
   const DERIVED = 2; // a text followed by the value of an earlier column
-  const INDEXED = 3; // a number: that text of a list, followed by the value of an earlier column
+  const GROUPED = 3; // its run's text, followed by the value of an earlier column
 
   // A table back into its records, each with its keys in the table's order,
   // just as JSON.parse would have made them. A column given as
   // [key, text, source] has no values of its own: each record's value is the
   // text followed by its value of the earlier column `source`. Nor has a
   // column given as [key, bit]: its values are booleans, bit `bit` of the
-  // number that ends each row. A column given as [key, [text, ...], source]
-  // holds numbers: each record's value is the text of that number in the
-  // list followed by its value of `source`.
+  // number that ends each row. Nor has a column given as
+  // [key, [text, ...], source, [count, ...]]: the records come in runs, the
+  // first count[0] of them take text 0, the next count[1] text 1, and so
+  // on, each followed by the record's value of `source`.
   function recordsOf(table) {
     const columns = table[0];
     const keys = [];
     const kinds = [];
-    const texts = []; // a flag's mask, a derived column's text, an indexed one's list
+    const texts = []; // a flag's mask, a derived column's text, a grouped one's list
     const places = []; // where in the row a column's own value is
-    const sources = []; // a derived or indexed column's source: its key, and its place
+    const sources = []; // a derived or grouped column's source: its key, and its place
     const sourcePlaces = [];
+    const counts = []; // a grouped column's runs
     const plainPlaces = new Map();
     let width = 0;
     let flags = 0;
@@ -195,13 +199,14 @@
         ? PLAIN
         : column.length === 2
           ? FLAG
-          : Array.isArray(column[1])
-            ? INDEXED
+          : column.length === 4
+            ? GROUPED
             : DERIVED;
       keys.push(listed ? column[0] : column);
       kinds.push(kind);
       texts.push(kind === FLAG ? 2 ** column[1] : listed ? column[1] : null);
-      places.push(kind === PLAIN || kind === INDEXED ? width++ : -1);
+      counts.push(kind === GROUPED ? column[3] : null);
+      places.push(kind === PLAIN ? width++ : -1);
       sources.push(kind >= DERIVED ? column[2] : null);
       sourcePlaces.push(kind >= DERIVED ? plainPlaces.get(column[2]) : -1);
       if (kind === PLAIN) plainPlaces.set(column, places[places.length - 1]);
@@ -211,6 +216,17 @@
     const flagsAt = width;
     width += flags;
     const records = new Array(width ? (table.length - 1) / width : 0);
+    // A grouped column's text for each record, from its runs.
+    const rowTexts = counts.map((runs, c) => {
+      if (!runs) return null;
+      const each = new Array(records.length);
+      let row = 0;
+      for (let run = 0; run < runs.length; run++)
+        for (let n = 0; n < runs[run] && row <= records.length; n++) each[row++] = texts[c][run];
+      if (row !== records.length) throw new Error("runs that do not cover the records");
+      return each;
+    });
+    let r = 0;
     const make = MAKE_RECORD[keys.length];
     if (make && plainSources) {
       // Each record whole at once, its sources read from the row.
@@ -223,13 +239,13 @@
           case DERIVED:
             return texts[c] + table[a + sourcePlaces[c]];
           default:
-            return texts[c][table[a + places[c]]] + table[a + sourcePlaces[c]];
+            return rowTexts[c][r] + table[a + sourcePlaces[c]];
         }
       };
-      for (let r = 0, a = 1; r < records.length; r++, a += width) records[r] = make(keys, value, a);
+      for (let a = 1; r < records.length; r++, a += width) records[r] = make(keys, value, a);
       return records;
     }
-    for (let r = 0, a = 1; r < records.length; r++, a += width) {
+    for (let a = 1; r < records.length; r++, a += width) {
       const record = {};
       for (let c = 0; c < keys.length; c++) {
         const kind = kinds[c];
@@ -240,7 +256,7 @@
               ? (table[a + flagsAt] & texts[c]) !== 0
               : kind === DERIVED
                 ? texts[c] + record[sources[c]]
-                : texts[c][table[a + places[c]]] + record[sources[c]];
+                : rowTexts[c][r] + record[sources[c]];
       }
       records[r] = record;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,32 +23,17 @@ class EntryTable {
   // text of that folder's path with its separator, escaped as the inside
   // of a JSON string, and the paths are not written one by one.
   EntryTable(std::string& out, std::string_view shared_folder);
-  // The same for records in many folders: `folders` holds the text of each
-  // folder's path (written as `shared_folder` is), and each row the number
-  // of its record's folder there, so that each folder's text travels once.
-  EntryTable(std::string& out, const std::vector<std::string>& folders);
+  // The same for records in many folders, each folder's in one run: run i
+  // is the next `counts[i]` records, in the folder whose path's text is
+  // `folders[i]` (written as `shared_folder` is), so that each folder's
+  // text travels once and no row says which folder it is in.
+  EntryTable(std::string& out, const std::vector<std::string>& folders,
+             const std::vector<std::size_t>& counts);
 
-  // One record's values, for a table with a shared folder: `name` is the
-  // text of the final component (valid UTF-8).
-  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name) {
-    append_row_start(text, facts, name);
-    append_row_end(text, facts, name);
-  }
-  // One record's values, for a table of many folders, but for its
-  // folder's number: written before that number is known, answering where
-  // in `text` the number goes. `append_row_in_folder` adds the row so
-  // written, `row`, with the number written in its place (`folder`, as
-  // append_json_number writes it).
-  static std::size_t append_row_but_folder(std::string& text, const EntryFacts& facts,
-                                           std::string_view name);
-  static void append_row_in_folder(std::string& text, std::string_view row, std::size_t folder_at,
-                                   std::string_view folder) {
-    text.append(row.substr(0, folder_at));
-    text += ',';
-    text.append(folder);
-    text.append(row.substr(folder_at));
-  }
-  // Rows written by the functions above, `count` of them, in order.
+  // One record's values: `name` is the text of the final component (valid
+  // UTF-8).
+  static void append_row(std::string& text, const EntryFacts& facts, std::string_view name);
+  // Rows written by append_row, `count` of them, in order.
   void add_rows(std::string_view rows, std::size_t count) {
     table_.end_columns();
     out_ += rows;
@@ -58,11 +44,8 @@ class EntryTable {
   bool finish() { return table_.finish(records_); }
 
  private:
-  EntryTable(std::string& out, const std::vector<std::string>* folders,
-             std::string_view shared_folder);
-  // The values before the path's, and those after it.
-  static void append_row_start(std::string& text, const EntryFacts& facts, std::string_view name);
-  static void append_row_end(std::string& text, const EntryFacts& facts, std::string_view name);
+  // The columns, the path's written by `path_column`.
+  EntryTable(std::string& out, const std::function<void(fw::TableWriter&)>& path_column);
   std::string& out_;
   fw::TableWriter table_;
   std::size_t records_ = 0;

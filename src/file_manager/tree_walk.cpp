@@ -25,10 +25,10 @@ bool is_walkable_folder(const platform::FolderReader& reader, std::string_view n
 }
 
 // What a search finds out about an entry: when its lower-cased name holds
-// the query and it could be examined, its record's row (but for its
-// folder's number) in the folder's text.
+// the query and it could be examined, where its record's row is in the
+// folder's text.
 struct SearchInfo {
-  std::uint32_t row_at = 0, row_size = 0, folder_at = 0;
+  std::uint32_t row_at = 0, row_size = 0;
 };
 
 // What totals need of an entry: its own examination's kind and size.
@@ -43,12 +43,14 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
                             std::size_t entry_cap) {
   const std::string wanted = kelmo::text::lower_case(kelmo::text::lossy_utf8(query));
   std::string rows;
-  std::vector<std::string> folders;  // the texts of the results' folders, escaped
+  // The texts of the results' folders, escaped, and how many results each
+  // holds: each folder is walked once, its entries one after another.
+  std::vector<std::string> folders;
+  std::vector<std::size_t> counts;
   std::uint64_t found = 0;
   std::size_t counted = 0;
   bool cap_hit = false;
   std::uint32_t last_folder = 0;  // the folder of the last result
-  std::string folder_number;      // its number in `folders`, as text
   walk_in_order<SearchInfo>(
       root,
       [&](const platform::FolderReader& reader, std::string_view name, platform::EntryKind kind,
@@ -57,8 +59,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
         if (wanted.empty() || kelmo::text::lower_case(text).find(wanted) != std::string::npos) {
           if (const auto facts = examine_listed(reader, name)) {
             info.row_at = static_cast<std::uint32_t>(rows_here.size());
-            info.folder_at = static_cast<std::uint32_t>(
-                EntryTable::append_row_but_folder(rows_here, *facts, text));
+            EntryTable::append_row(rows_here, *facts, text);
             info.row_size = static_cast<std::uint32_t>(rows_here.size() - info.row_at);
           }
         }
@@ -77,12 +78,10 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
           folders.emplace_back();
           fw::append_json_chars(folders.back(),
                                 kelmo::text::lossy_utf8(platform::join_path(folder.path, "")));
-          folder_number.clear();
-          fw::append_json_number(folder_number, folders.size() - 1);
+          counts.push_back(0);
         }
-        EntryTable::append_row_in_folder(
-            rows, std::string_view(folder.text).substr(entry.info.row_at, entry.info.row_size),
-            entry.info.folder_at, folder_number);
+        rows.append(folder.text, entry.info.row_at, entry.info.row_size);
+        ++counts.back();
         ++found;
         return true;
       });
@@ -90,9 +89,9 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
   fw::append_json_bool(text, !cap_hit && found < limit);
   text += ",\"entries\":";
   std::size_t size = text.size() + rows.size() + 64;
-  for (const std::string& folder : folders) size += folder.size() + 3;
+  for (const std::string& folder : folders) size += folder.size() + 3 + 21;
   text.reserve(size);
-  EntryTable table(text, folders);
+  EntryTable table(text, folders, counts);
   table.add_rows(rows, found);
   std::string().swap(rows);
   const bool as_table = table.finish();

@@ -122,44 +122,46 @@ TEST(AnswerText, flag_columns_come_back_as_the_booleans_of_the_bits_that_end_eac
   EXPECT_EQ(plain.dump(), expected.dump());
 }
 
-// Each case: the texts of the list (as they are, before escaping), and for
-// each row the number of its text and the row's own name.
-struct IndexedCase {
-  std::vector<std::string> prefixes;
-  std::vector<std::pair<std::size_t, std::string>> rows;
-};
+// Each case: the runs, each its text (as it is, before escaping) and how
+// many records it holds.
+using Runs = std::vector<std::pair<std::string, std::size_t>>;
 
-TEST(AnswerText, an_indexed_column_comes_back_as_the_text_of_each_rows_number_and_its_source) {
-  const std::vector<IndexedCase> cases{
-      {{"/one/"}, {{0, "a"}, {0, "b"}}},
-      {{"/a/", "/b \"q\"/", "/c\\d/", "/tab\there/\n/", "/\x01\x1f/"},
-       {{1, "x"}, {4, "y"}, {2, "z"}, {3, "w"}, {0, ""}}},
-      {{"/Émile/ΟΔΟΣ/", "/emoji 😀/", "/\xe2\x80\xa8sep/"}, {{2, "ς.md"}, {0, "پرونده"}, {1, "😀"}}},
-      {{"", "/"}, {{1, "root"}, {0, "bare"}, {1, "again"}}},
-      {{}, {}},
+TEST(AnswerText, a_grouped_column_comes_back_as_each_runs_text_followed_by_the_source) {
+  const std::vector<Runs> cases{
+      {{"/one/", 3}},
+      {{"/a/", 1}, {"/b \"q\"/", 2}, {"/c\\d/", 1}, {"/tab\there/\n/", 3}, {"/\x01\x1f/", 1}},
+      {{"/Émile/ΟΔΟΣ/", 2}, {"/emoji 😀/", 1}, {"/\xe2\x80\xa8sep/", 2}},
+      {{"", 1}, {"/", 2}, {"/empty run/", 0}, {"/after/", 1}},
+      {},
   };
-  for (const IndexedCase& each : cases) {
+  const std::vector<std::string> names{"a", "ς.md", "پرونده", "😀", "", "x\"y"};
+  for (const Runs& runs : cases) {
     std::vector<std::string> escaped;
-    for (const std::string& prefix : each.prefixes) escaped.push_back(written_inside(prefix));
+    std::vector<std::size_t> counts;
+    for (const auto& [prefix, count] : runs) {
+      escaped.push_back(written_inside(prefix));
+      counts.push_back(count);
+    }
     std::string text;
     fw::TableWriter table(text);
     table.column("name");
-    table.indexed_column("path", escaped, "name");
+    table.grouped_column("path", escaped, counts, "name");
     table.column("size");
     json expected = json::array();
-    for (std::size_t row = 0; row < each.rows.size(); ++row) {
-      const auto& [folder, name] = each.rows[row];
-      table.separator();
-      fw::append_json_string(text, name);
-      table.separator();
-      fw::append_json_number(text, folder);
-      table.separator();
-      fw::append_json_number(text, row);
-      expected.push_back({{"name", name}, {"path", each.prefixes[folder] + name}, {"size", row}});
+    std::size_t row = 0;
+    for (const auto& [prefix, count] : runs) {
+      for (std::size_t i = 0; i < count; ++i, ++row) {
+        const std::string& name = names[row % names.size()];
+        table.separator();
+        fw::append_json_string(text, name);
+        table.separator();
+        fw::append_json_number(text, row);
+        expected.push_back({{"name", name}, {"path", prefix + name}, {"size", row}});
+      }
     }
     // Without records nothing is a table: the plain empty array.
-    const bool as_table = table.finish(each.rows.size());
-    EXPECT_EQ(as_table, !each.rows.empty());
+    const bool as_table = table.finish(row);
+    EXPECT_EQ(as_table, row > 0);
     std::vector<fw::TablePath> tables;
     if (as_table)
       tables.emplace_back();
@@ -168,17 +170,17 @@ TEST(AnswerText, an_indexed_column_comes_back_as_the_text_of_each_rows_number_an
     const json plain = plain_json(fw::prebuilt_answer(text, tables));
     EXPECT_EQ(plain.dump(), expected.dump()) << text;
   }
-  // The list goes once, in the column, each text as a JSON string.
+  // The texts and the counts go once, in the column; the rows hold neither.
   std::string text;
   fw::TableWriter table(text);
   table.column("name");
-  table.indexed_column("path", {"/one/", "/t\\\\wo/"}, "name");
-  table.separator();
-  fw::append_json_string(text, "a");
-  table.separator();
-  fw::append_json_number(text, 1);
-  ASSERT_TRUE(table.finish(1));
-  EXPECT_EQ(text, R"([["name",["path",["/one/","/t\\wo/"],"name"]],"a",1])");
+  table.grouped_column("path", {"/one/", "/t\\\\wo/"}, {1, 2}, "name");
+  for (const char* name : {"a", "b", "c"}) {
+    table.separator();
+    fw::append_json_string(text, name);
+  }
+  ASSERT_TRUE(table.finish(3));
+  EXPECT_EQ(text, R"([["name",["path",["/one/","/t\\wo/"],"name",[1,2]]],"a","b","c"])");
 }
 
 TEST(AnswerText, a_prebuilt_answer_is_spliced_in_with_its_tables_found_where_it_stands) {

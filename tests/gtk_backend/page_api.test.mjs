@@ -147,42 +147,44 @@ test("tables in an answer come back as the very records, keys in order", async (
     { a: 1, b: "x", c: "dir/x", d: true },
     { a: 2, b: "y", c: "dir/y", d: null },
   ];
-  // Indexed columns: each row's number picks its text from the column's list.
-  const folders = ['/q"uote\\/', "/Émile/ΟΔΟΣ/", "/emoji 😀/\u2028/", "/"];
-  const indexedRows = [
-    ["a", 0, 1],
-    ["ς.md", 1, 2],
-    ["😀", 2, 3],
-    ["", 3, 4],
-    ["b", 1, 5],
+  // Grouped columns: the records in runs, each run's taking its text.
+  const folders = ['/q"uote\\/', "/Émile/ΟΔΟΣ/", "/emoji 😀/\u2028/", "/", "/none/"];
+  const runs = [2, 1, 1, 0, 1];
+  const groupedRows = [
+    ["a", 1],
+    ["ς.md", 2],
+    ["😀", 3],
+    ["", 4],
+    ["b", 5],
   ];
-  const indexedCases = [
+  const folderOfRow = runs.flatMap((count, folder) => Array(count).fill(folders[folder]));
+  const groupedCases = [
     [
-      [["name", ["path", folders, "name"], "size"], ...indexedRows.flat()],
-      indexedRows.map(([name, folder, size]) => ({ name, path: folders[folder] + name, size })),
+      [["name", ["path", folders, "name", runs], "size"], ...groupedRows.flat()],
+      groupedRows.map(([name, size], row) => ({ name, path: folderOfRow[row] + name, size })),
     ],
     [
-      [["name", ["path", ["/one/"], "name"], ["x", 0]], "a", 0, 1, "b", 0, 0],
+      [["name", ["path", ["/one/"], "name", [2]], ["x", 0]], "a", 1, "b", 0],
       [
         { name: "a", path: "/one/a", x: true },
         { name: "b", path: "/one/b", x: false },
       ],
     ],
-    [[["name", ["path", [], "name"]]], []],
+    [[["name", ["path", [], "name", []]]], []],
   ];
   // More columns than records are made whole for: made a key at a time.
   const keys = Array.from({ length: 13 }, (_, i) => `k${String(i).padStart(2, "0")}`);
-  const wide = [[...keys, ["l", "at ", "k00"], ["m", 3], ["n", ["/a/", "/b/"], "k01"]]];
+  const wide = [[...keys, ["l", "at ", "k00"], ["m", 3], ["n", ["/a/", "/b/"], "k01", [1, 1]]]];
   const wideRecords = [];
   for (let r = 0; r < 2; r++) {
     const record = {};
     for (const key of keys) record[key] = `${key} ${r}`;
-    wide.push(...keys.map((key) => record[key]), 1 - r, r * 8);
+    wide.push(...keys.map((key) => record[key]), r * 8);
     wideRecords.push({
       ...record,
       l: `at k00 ${r}`,
       m: r === 1,
-      n: `${r ? "/a/" : "/b/"}k01 ${r}`,
+      n: `${r ? "/b/" : "/a/"}k01 ${r}`,
     });
   }
   const answers = [
@@ -200,7 +202,7 @@ test("tables in an answer come back as the very records, keys in order", async (
       ],
     ],
     [{ id: 0, ok: { empty: [["a"]] }, tables: [["empty"]] }, { empty: [] }],
-    ...indexedCases.map(([table, expected]) => [{ id: 0, ok: table, tables: [[]] }, expected]),
+    ...groupedCases.map(([table, expected]) => [{ id: 0, ok: table, tables: [[]] }, expected]),
   ];
   for (const [reply, expected] of answers) {
     const { window } = page((text) =>
@@ -209,11 +211,14 @@ test("tables in an answer come back as the very records, keys in order", async (
     const got = await window.__SHELL__.core.invoke("fm_list", {});
     assert.equal(JSON.stringify(got), JSON.stringify(expected));
   }
-  const { window } = page((text) =>
-    Promise.resolve(JSON.stringify({ id: parse(text).id, ok: 5, tables: [["x"]] })),
-  );
-  await assert.rejects(
-    window.__SHELL__.core.invoke("fm_list", {}),
-    (err) => err === "malformed answer",
-  );
+  // A value that is no table, or runs that do not cover its records.
+  for (const ok of [{ x: 5 }, { x: [["a", ["b", ["/"], "a", [2]]], "one"] }]) {
+    const { window } = page((text) =>
+      Promise.resolve(JSON.stringify({ id: parse(text).id, ok, tables: [["x"]] })),
+    );
+    await assert.rejects(
+      window.__SHELL__.core.invoke("fm_list", {}),
+      (err) => err === "malformed answer",
+    );
+  }
 });
