@@ -1,8 +1,8 @@
 // FileEntry records written straight into an answer's text as the rows of
 // one table, for answers of many records (a big folder, a search): the
 // same records as to_json makes, without a JSON tree in between. The rows
-// are written first (on any thread, in pieces), the table's columns when
-// the rows are added.
+// are written apart (on any thread, in pieces) and added in order once the
+// table's columns are written, which a search can only write at its end.
 #pragma once
 
 #include <cstddef>
