@@ -184,9 +184,12 @@ json records_of_table(const json& table) {
   const json& columns = table.at(0);
   std::size_t width = 0;
   bool flags = false;
+  const auto is_flag = [](const json& column) {
+    return column.is_array() && column.size() == 2 && column[1].is_number();
+  };
   for (const json& column : columns) {
-    width += column.is_string();
-    flags = flags || (column.is_array() && column.size() == 2);
+    width += column.is_string() || (column.size() == 2 && !is_flag(column));
+    flags = flags || is_flag(column);
   }
   // Where each grouped column stands: the run after its own, and the
   // records left in its own.
@@ -204,8 +207,14 @@ json records_of_table(const json& table) {
         continue;
       }
       const std::string key = column[0].get<std::string>();
-      if (column.size() == 2) {
+      if (is_flag(column)) {
         record[key] = (bits >> column[1].get<unsigned>() & 1) != 0;
+        continue;
+      }
+      if (column.size() == 2) {
+        const std::int64_t sum = table[value++].get<std::int64_t>() +
+                                 record[column[1].get<std::string>()].get<std::int64_t>();
+        record[key] = sum < 0 ? json(sum) : json(static_cast<std::uint64_t>(sum));
         continue;
       }
       std::string prefix;
@@ -308,6 +317,12 @@ void append_json_number(std::string& out, std::uint64_t number) {
   out.append(digits, end);
 }
 
+void append_json_difference(std::string& out, std::uint64_t number, std::uint64_t base) {
+  if (number >= base) return append_json_number(out, number - base);
+  out += '-';
+  append_json_number(out, base - number);
+}
+
 TableWriter::TableWriter(std::string& out) : out_(&out), start_(out.size()) { out += "[["; }
 
 void TableWriter::key(std::string_view key) {
@@ -357,6 +372,15 @@ void TableWriter::grouped_column(std::string_view name, const std::vector<std::s
     append_json_number(*out_, counts[i]);
   }
   *out_ += "]]";
+}
+
+void TableWriter::offset_column(std::string_view name, std::string_view source) {
+  key(name);
+  *out_ += '[';
+  append_json_string(*out_, name);
+  *out_ += ',';
+  append_json_string(*out_, source);
+  *out_ += ']';
 }
 
 void TableWriter::flag_column(std::string_view name) {

@@ -23,6 +23,8 @@ void append_json_string(std::string& out, std::string_view text);
 // The same without the quotes around it: pieces of one string written apart.
 void append_json_chars(std::string& out, std::string_view text);
 void append_json_number(std::string& out, std::uint64_t number);
+// `number - base`, which may be below zero.
+void append_json_difference(std::string& out, std::uint64_t number, std::uint64_t base);
 inline void append_json_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
 // Where the tables of an answer are: one path of keys and indices from the
@@ -40,6 +42,10 @@ using TablePath = std::vector<nlohmann::json>;
 // followed by the value of an earlier column (each text travels once, and
 // no row says which it takes). Flag columns have no values either: their
 // booleans are the bits of one number written after the row's other values.
+// An offset column's values are numbers: each record's value is the row's
+// number added to its value of an earlier column of numbers (small for
+// values close to each other). The page adds them as doubles: every value,
+// and every sum, must be an integer of magnitude below 2^53.
 class TableWriter {
  public:
   explicit TableWriter(std::string& out);
@@ -50,6 +56,7 @@ class TableWriter {
   // the inside of a JSON string; run i is the next `counts[i]` records.
   void grouped_column(std::string_view key, const std::vector<std::string>& prefixes,
                       const std::vector<std::size_t>& counts, std::string_view source);
+  void offset_column(std::string_view key, std::string_view source);
   // A column of booleans written as one bit of a number that ends each row
   // (after the row's other values, through append_json_number): the first
   // such column is bit 0 of it, the next bit 1, up to 31 of them.

@@ -18,7 +18,8 @@
 //                    that ends each row; nor has one given as
 //                    [key, [text, ...], source, [count, ...]]: the records come
 //                    in runs of those counts, each run's taking its text followed
-//                    by the value of `source`)
+//                    by the value of `source`; one given as [key, source] has
+//                    numbers: each added to the record's value of `source`)
 //                    (each path leads from the value to one table, by keys and indices)
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
@@ -170,6 +171,7 @@
   const FLAG = 1; // a bit of the number that ends each row
   const DERIVED = 2; // a text followed by the value of an earlier column
   const GROUPED = 3; // its run's text, followed by the value of an earlier column
+  const OFFSET = 4; // a number of its own added to the value of an earlier column
 
   // A table back into its records, each with its keys in the table's order,
   // just as JSON.parse would have made them. A column given as
@@ -179,7 +181,9 @@
   // number that ends each row. Nor has a column given as
   // [key, [text, ...], source, [count, ...]]: the records come in runs, the
   // first count[0] of them take text 0, the next count[1] text 1, and so
-  // on, each followed by the record's value of `source`.
+  // on, each followed by the record's value of `source`. A column given as
+  // [key, source] holds numbers: each record's value is its number added to
+  // its value of `source`.
   function recordsOf(table) {
     const columns = table[0];
     const keys = [];
@@ -198,19 +202,24 @@
       const kind = !listed
         ? PLAIN
         : column.length === 2
-          ? FLAG
+          ? typeof column[1] === "string"
+            ? OFFSET
+            : FLAG
           : column.length === 4
             ? GROUPED
             : DERIVED;
       keys.push(listed ? column[0] : column);
       kinds.push(kind);
-      texts.push(kind === FLAG ? 2 ** column[1] : listed ? column[1] : null);
+      texts.push(
+        kind === FLAG ? 2 ** column[1] : kind === PLAIN || kind === OFFSET ? null : column[1],
+      );
       counts.push(kind === GROUPED ? column[3] : null);
-      places.push(kind === PLAIN ? width++ : -1);
-      sources.push(kind >= DERIVED ? column[2] : null);
-      sourcePlaces.push(kind >= DERIVED ? plainPlaces.get(column[2]) : -1);
+      places.push(kind === PLAIN || kind === OFFSET ? width++ : -1);
+      const source = kind === OFFSET ? column[1] : kind >= DERIVED ? column[2] : null;
+      sources.push(source);
+      sourcePlaces.push(kind >= DERIVED ? plainPlaces.get(source) : -1);
       if (kind === PLAIN) plainPlaces.set(column, places[places.length - 1]);
-      if (kind >= DERIVED && !plainPlaces.has(column[2])) plainSources = false;
+      if (kind >= DERIVED && !plainPlaces.has(source)) plainSources = false;
       if (kind === FLAG) flags = 1;
     }
     const flagsAt = width;
@@ -238,8 +247,10 @@
             return (table[a + flagsAt] & texts[c]) !== 0;
           case DERIVED:
             return texts[c] + table[a + sourcePlaces[c]];
-          default:
+          case GROUPED:
             return rowTexts[c][r] + table[a + sourcePlaces[c]];
+          default:
+            return table[a + places[c]] + table[a + sourcePlaces[c]];
         }
       };
       for (let a = 1; r < records.length; r++, a += width) records[r] = make(keys, value, a);
@@ -256,7 +267,9 @@
               ? (table[a + flagsAt] & texts[c]) !== 0
               : kind === DERIVED
                 ? texts[c] + record[sources[c]]
-                : rowTexts[c][r] + record[sources[c]];
+                : kind === GROUPED
+                  ? rowTexts[c][r] + record[sources[c]]
+                  : table[a + places[c]] + record[sources[c]];
       }
       records[r] = record;
     }

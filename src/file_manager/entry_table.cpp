@@ -13,7 +13,8 @@ EntryTable::EntryTable(std::string& out, const std::function<void(fw::TableWrite
   table_.column("ext");
   table_.flag_column("hidden");
   table_.flag_column("link");
-  table_.column("modified");
+  // A file is mostly changed last when it was made, or soon after.
+  table_.offset_column("modified", "created");
   table_.column("name");
   path_column(table_);
   table_.flag_column("readonly");
@@ -40,7 +41,8 @@ void EntryTable::append_row(std::string& text, const EntryFacts& facts, std::str
   else
     text += "\"\"";
   text += ',';
-  fw::append_json_number(text, facts.modified);
+  // Both are seconds of a signed 64-bit count of 100 ns: below 2^53.
+  fw::append_json_difference(text, facts.modified, facts.created);
   text += ',';
   fw::append_json_string(text, name);
   text += ',';

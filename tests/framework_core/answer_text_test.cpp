@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -181,6 +182,34 @@ TEST(AnswerText, a_grouped_column_comes_back_as_each_runs_text_followed_by_the_s
   }
   ASSERT_TRUE(table.finish(3));
   EXPECT_EQ(text, R"([["name",["path",["/one/","/t\\wo/"],"name",[1,2]]],"a","b","c"])");
+}
+
+TEST(AnswerText, an_offset_column_comes_back_as_each_rows_number_added_to_its_source) {
+  // Each case: the source's value, the column's value, and the row's number.
+  const std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string>> cases{
+      {1767207000, 1767207000, "0"},         {1767207000, 1767300000, "93000"},
+      {1767207000, 1700000000, "-67207000"}, {0, 922337203685, "922337203685"},
+      {922337203685, 0, "-922337203685"},
+  };
+  std::string text;
+  fw::TableWriter table(text);
+  table.column("a");
+  table.offset_column("b", "a");
+  json expected = json::array();
+  std::string rows;
+  for (const auto& [a, b, written] : cases) {
+    table.separator();
+    fw::append_json_number(text, a);
+    table.separator();
+    fw::append_json_difference(text, b, a);
+    rows += "," + std::to_string(a) + "," + written;
+    expected.push_back({{"a", a}, {"b", b}});
+  }
+  ASSERT_TRUE(table.finish(cases.size()));
+  EXPECT_EQ(text, R"([["a",["b","a"]])" + rows + "]");
+  const json plain = plain_json(fw::prebuilt_answer(text, {fw::TablePath{}}));
+  EXPECT_EQ(plain, expected);
+  EXPECT_EQ(plain.dump(), expected.dump());
 }
 
 TEST(AnswerText, a_prebuilt_answer_is_spliced_in_with_its_tables_found_where_it_stands) {

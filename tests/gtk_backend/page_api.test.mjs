@@ -171,20 +171,43 @@ test("tables in an answer come back as the very records, keys in order", async (
       ],
     ],
     [[["name", ["path", [], "name", []]]], []],
+    // Offset columns: each number added to the record's value of the source.
+    [
+      [
+        ["a", ["b", "a"], "c"],
+        1767207000,
+        0,
+        "x",
+        1767207000,
+        -67207000,
+        "y",
+        0,
+        922337203685,
+        "z",
+      ],
+      [
+        { a: 1767207000, b: 1767207000, c: "x" },
+        { a: 1767207000, b: 1700000000, c: "y" },
+        { a: 0, b: 922337203685, c: "z" },
+      ],
+    ],
   ];
   // More columns than records are made whole for: made a key at a time.
   const keys = Array.from({ length: 13 }, (_, i) => `k${String(i).padStart(2, "0")}`);
-  const wide = [[...keys, ["l", "at ", "k00"], ["m", 3], ["n", ["/a/", "/b/"], "k01", [1, 1]]]];
+  const wide = [
+    [...keys, ["l", "at ", "k00"], ["m", 3], ["n", ["/a/", "/b/"], "k01", [1, 1]], ["o", "k12"]],
+  ];
   const wideRecords = [];
   for (let r = 0; r < 2; r++) {
     const record = {};
-    for (const key of keys) record[key] = `${key} ${r}`;
-    wide.push(...keys.map((key) => record[key]), r * 8);
+    for (const key of keys) record[key] = key === "k12" ? 100 + r : `${key} ${r}`;
+    wide.push(...keys.map((key) => record[key]), r ? -5 : 7, r * 8);
     wideRecords.push({
       ...record,
       l: `at k00 ${r}`,
       m: r === 1,
       n: `${r ? "/b/" : "/a/"}k01 ${r}`,
+      o: r ? 96 : 107,
     });
   }
   const answers = [
