@@ -1,32 +1,30 @@
 #include "shared-signin/src/net.hpp"
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
+
+#include "shared-signin/src/curl_library.hpp"
 
 namespace kelmo::shared_signin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct EasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+  const CurlLibrary* curl;
+  void operator()(CURL* easy) const { curl->easy_cleanup(easy); }
 };
 struct MultiCleanup {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+  const CurlLibrary* curl;
+  void operator()(CURLM* multi) const { curl->multi_cleanup(multi); }
 };
 struct ListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  const CurlLibrary* curl;
+  void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 // What one transfer has seen so far; libcurl's callbacks fill it in.
 struct Transfer {
+  const CurlLibrary* curl = nullptr;
   CURL* easy = nullptr;
   BodyWanted wanted = BodyWanted::for_success;
   std::size_t max_body_bytes = 0;
@@ -48,7 +46,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::string_view line(data, size * count);
   if (line == "\r\n" || line == "\n") {
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200) {
       transfer.status = status;
       transfer.headers_done = true;
@@ -70,19 +68,19 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 }
 
 // No progress callback: the loop below watches the phase limits itself.
-void apply_settings(CURL* easy, const HttpClientSettings& settings) {
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
+void apply_settings(const CurlLibrary& curl, CURL* easy, const HttpClientSettings& settings) {
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
   if (!settings.user_agent.empty()) {
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.user_agent.c_str());
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, settings.user_agent.c_str());
   }
   if (settings.connect_timeout.count() > 0) {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connect_timeout.count()));
   }
   if (!settings.ca_file.empty()) {
-    curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_file.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl.easy_setopt(easy, CURLOPT_CAINFO, settings.ca_file.c_str());
+    curl.easy_setopt(easy, CURLOPT_CAPATH, nullptr);
   }
 }
 
@@ -109,38 +107,40 @@ std::expected<HttpReply, std::string> HttpClient::post_json(const std::string& u
       return std::unexpected(std::string("a header value cannot be sent"));
     }
   }
-  initialise_curl_once();
-  std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+  const CurlLibrary* curl = curl_library();
+  if (!curl) return std::unexpected(std::string("the HTTP client cannot start"));
+  std::unique_ptr<CURL, EasyCleanup> easy(curl->easy_init(), EasyCleanup{curl});
+  std::unique_ptr<CURLM, MultiCleanup> multi(curl->multi_init(), MultiCleanup{curl});
   if (!easy || !multi) return std::unexpected(std::string("the HTTP client cannot start"));
 
   curl_slist* raw_list = nullptr;
-  raw_list = curl_slist_append(raw_list, "Accept: */*");
-  raw_list = curl_slist_append(raw_list, "Content-Type: application/json");
-  raw_list = curl_slist_append(raw_list, "Expect:");  // no 100-continue round trip
+  raw_list = curl->slist_append(raw_list, "Accept: */*");
+  raw_list = curl->slist_append(raw_list, "Content-Type: application/json");
+  raw_list = curl->slist_append(raw_list, "Expect:");  // no 100-continue round trip
   for (const auto& [name, value] : headers) {
-    raw_list = curl_slist_append(raw_list, header_line(name, value).c_str());
+    raw_list = curl->slist_append(raw_list, header_line(name, value).c_str());
   }
-  std::unique_ptr<curl_slist, ListFree> header_list(raw_list);
+  std::unique_ptr<curl_slist, ListFree> header_list(raw_list, ListFree{curl});
 
   Transfer transfer;
+  transfer.curl = curl;
   transfer.easy = easy.get();
   transfer.wanted = wanted;
   transfer.max_body_bytes = settings_.max_body_bytes;
 
-  apply_settings(easy.get(), settings_);
-  curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy.get(), CURLOPT_POST, 1L);
+  apply_settings(*curl, easy.get(), settings_);
+  curl->easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+  curl->easy_setopt(easy.get(), CURLOPT_POST, 1L);
   // The size goes with it on the next line: the body is not read as C text.
   // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
-  curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, header_list.get());
-  curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
-  curl_multi_add_handle(multi.get(), easy.get());
+  curl->easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.data());
+  curl->easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl->easy_setopt(easy.get(), CURLOPT_HTTPHEADER, header_list.get());
+  curl->easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, on_header);
+  curl->easy_setopt(easy.get(), CURLOPT_HEADERDATA, &transfer);
+  curl->easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, on_body);
+  curl->easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
+  curl->multi_add_handle(multi.get(), easy.get());
 
   const auto start = Clock::now();
   const auto limit_passed = [&](Clock::time_point now) {
@@ -155,13 +155,13 @@ std::expected<HttpReply, std::string> HttpClient::post_json(const std::string& u
   bool timed_out = false;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl->multi_perform(multi.get(), &running) != CURLM_OK) {
       outcome = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int pending = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi.get(), &pending)) {
+      while (CURLMsg* message = curl->multi_info_read(multi.get(), &pending)) {
         if (message->msg == CURLMSG_DONE) outcome = message->data.result;
       }
       break;
@@ -170,14 +170,14 @@ std::expected<HttpReply, std::string> HttpClient::post_json(const std::string& u
       timed_out = true;
       break;
     }
-    curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+    curl->multi_poll(multi.get(), nullptr, 0, 50, nullptr);
   }
-  curl_multi_remove_handle(multi.get(), easy.get());
+  curl->multi_remove_handle(multi.get(), easy.get());
 
   if (!transfer.headers_done) {
     if (timed_out) return std::unexpected(std::string("no reply in time"));
     return std::unexpected(
-        std::string(curl_easy_strerror(outcome == CURLE_OK ? CURLE_GOT_NOTHING : outcome)));
+        std::string(curl->easy_strerror(outcome == CURLE_OK ? CURLE_GOT_NOTHING : outcome)));
   }
   HttpReply reply;
   reply.status = transfer.status;

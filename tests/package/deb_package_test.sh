@@ -32,10 +32,10 @@ expect_field Maintainer Kelmo
 expect_field Description "Kelmo desktop standalone — file-manager"
 expect_field Section utils
 expect_field Recommends speech-dispatcher
-# The libraries come from dpkg-shlibdeps, the opener of files and installers
-# from the package's own list.
+# The libraries come from dpkg-shlibdeps; libcurl, which the program opens
+# itself, and the opener of files and installers from the package's own list.
 depends=", $(field Depends),"
-for needed in xdg-utils libwebkit2gtk-4.1-0 libgtk-3-0 libsecret-1-0; do
+for needed in libcurl4 xdg-utils libwebkit2gtk-4.1-0 libgtk-3-0 libsecret-1-0; do
   [[ $depends == *", $needed"[\ ,]* ]] || { echo "FAIL: Depends lacks $needed: $depends"; exit 1; }
 done
 echo "ok: control fields; Depends: $(field Depends)"
