@@ -13,6 +13,7 @@
 namespace fw {
 
 class App;
+class AnswerParts;
 
 // Answers one call exactly once, from any thread. A second answer is a
 // programming error and ends the process; a resolver dropped without an
@@ -43,6 +44,9 @@ struct Invoke {
   std::string page_url;
   App* app = nullptr;
   Resolver resolver;
+  // Where records of the answer may go ahead of it (answer_parts.hpp); null
+  // when the caller takes the answer whole.
+  std::shared_ptr<AnswerParts> parts;
 };
 
 // The application's command handler: takes the call (true) and answers it,

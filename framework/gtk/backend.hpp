@@ -22,6 +22,7 @@ namespace fw::gtk {
 // Names shared by the webviews and the bridge script.
 inline constexpr const char* bridge_world = "shell-bridge";
 inline constexpr const char* bridge_handler = "__shell";
+inline constexpr const char* bridge_part_handler = "__shell_part";
 
 class GtkBackend : public Backend {
  public:

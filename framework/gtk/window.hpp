@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/answer_parts.hpp"
 #include "framework/core/app.hpp"
 #include "framework/core/window.hpp"
 
@@ -52,6 +53,9 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   WebKitWebView* view() const { return view_; }
   GtkBackend& backend() const { return backend_; }
   App& app() const { return app_; }
+  // The answer parts its documents' calls may pull (loop thread only; the
+  // pointer outlives the window for answers that come after it).
+  const std::shared_ptr<PartStreams>& part_streams() const { return part_streams_; }
 
   // For the load-failure handlers: the status of a certificate failure that
   // WebKit reports just before the load failure itself.
@@ -73,6 +77,7 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   std::weak_ptr<const void> backend_alive_;
   App& app_;
   std::string label_;
+  const std::shared_ptr<PartStreams> part_streams_ = std::make_shared<PartStreams>();
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool resizable_ = true;
@@ -88,8 +93,10 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
 // the window's init scripts and its load-failure handling (webview.cpp).
 WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options);
 
-// Page calls from the bridge script (ipc.cpp).
+// Page calls from the bridge script, and its pulls of their answers' parts
+// (ipc.cpp); the parts are no longer pulled once a new top document commits.
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
+void connect_part_stream_ends(WebWindow& window, WebKitWebView* view);
 
 // The framework's own handling of files dropped onto the webview (file_drop.cpp).
 void connect_file_drops(WebWindow& window, WebKitWebView* view);

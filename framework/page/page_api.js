@@ -21,6 +21,12 @@
 //                    by the value of `source`; one given as [key, source] has
 //                    numbers: each added to the record's value of `source`)
 //                    (each path leads from the value to one table, by keys and indices)
+//                    and when records went ahead of it as parts, also
+//                    "parts":{"at":path,"pulled":K,"late":[table,...]}: the records
+//                    of the K parts taken, then of each late table, come before
+//                    those of the array at `path`
+//   "__shell:part"   bridge -> page, detail: {"id":N,"part":table}, records of a call's
+//                    answer sent ahead of it
 //   "__shell:event"  bridge -> page, detail: {"event":name,"payload":value}
 //   "__shell:ready"  bridge -> page, once the bridge listens
 (function () {
@@ -37,6 +43,7 @@
   const PromiseCtor = Promise;
   const defineProperty = Object.defineProperty;
   const freeze = Object.freeze;
+  const isArray = Array.isArray;
 
   const pending = new Map();
   let queued = [];
@@ -276,36 +283,74 @@
     return records;
   }
 
-  function withRecords(value, tables) {
-    for (const path of tables) {
-      if (path.length === 0) {
-        value = recordsOf(value);
-        continue;
-      }
-      let holder = value;
-      for (let i = 0; i < path.length - 1; i++) holder = holder[path[i]];
-      const last = path[path.length - 1];
-      holder[last] = recordsOf(holder[last]);
-    }
+  // The value with what is at `path` (keys and indices) replaced by change(it).
+  function changedAt(value, path, change) {
+    if (path.length === 0) return change(value);
+    let holder = value;
+    for (let i = 0; i < path.length - 1; i++) holder = holder[path[i]];
+    const last = path[path.length - 1];
+    holder[last] = change(holder[last]);
     return value;
   }
 
-  listen.call(doc, "__shell:reply", (event) => {
-    let answer;
+  function withRecords(value, tables) {
+    for (const path of tables) value = changedAt(value, path, recordsOf);
+    return value;
+  }
+
+  // The records that went ahead of the answer, `taken` as the page made them,
+  // put before those of the array at parts.at.
+  function withParts(value, parts, taken) {
+    if (taken.length !== parts.pulled || !isArray(parts.late)) throw new Error("parts missing");
+    const lists = taken;
+    for (const table of parts.late) lists[lists.length] = recordsOf(table);
+    return changedAt(value, parts.at, (rest) => {
+      if (!isArray(rest)) throw new Error("parts of no array");
+      lists[lists.length] = rest;
+      let size = 0;
+      for (const list of lists) size += list.length;
+      const all = new Array(size);
+      let at = 0;
+      for (const list of lists) for (let i = 0; i < list.length; i++) all[at++] = list[i];
+      return all;
+    });
+  }
+
+  // A message's value; nothing for a text that is no JSON.
+  function parsedOrNothing(text) {
     try {
-      answer = parse(event.detail);
+      return parse(text);
     } catch (_) {
-      return;
+      return undefined;
     }
+  }
+
+  listen.call(doc, "__shell:part", (event) => {
+    const part = parsedOrNothing(event.detail);
+    const call = part && pending.get(part.id);
+    if (!call) return;
+    try {
+      if (!call.parts) call.parts = [];
+      call.parts[call.parts.length] = recordsOf(part.part);
+    } catch (_) {
+      pending.delete(part.id);
+      call.reject("malformed answer");
+    }
+  });
+
+  listen.call(doc, "__shell:reply", (event) => {
+    const answer = parsedOrNothing(event.detail);
+    if (answer === undefined) return;
     const call = pending.get(answer.id);
     if (!call) return;
     pending.delete(answer.id);
     if ("err" in answer) call.reject(answer.err);
-    else if (!answer.tables) call.resolve(answer.ok);
+    else if (!answer.tables && !answer.parts) call.resolve(answer.ok);
     else {
       let value;
       try {
-        value = withRecords(answer.ok, answer.tables);
+        value = withRecords(answer.ok, answer.tables || []);
+        if (answer.parts) value = withParts(value, answer.parts, call.parts || []);
       } catch (_) {
         call.reject("malformed answer");
         return;
@@ -318,12 +363,8 @@
   const listeners = new Map();
 
   listen.call(doc, "__shell:event", (event) => {
-    let message;
-    try {
-      message = parse(event.detail);
-    } catch (_) {
-      return;
-    }
+    const message = parsedOrNothing(event.detail);
+    if (message === undefined) return;
     const byId = listeners.get(message.event);
     if (!byId) return;
     for (const [id, handler] of Array.from(byId)) {

@@ -31,7 +31,8 @@ fw::CommandResult fm_search(const fw::Invoke& invoke) {
   FW_TRY(query, fw::arg<std::string>(invoke, "query"));
   FW_TRY(limit, fw::opt_arg<std::uint64_t>(invoke, "limit"));
   FW_TRY_VOID(file_manager_app_gate.check());
-  return search_names(root, query, limit.value_or(default_search_limit));
+  return search_names(root, query, limit.value_or(default_search_limit), search_entry_cap,
+                      invoke.parts.get());
 }
 
 fw::CommandResult fm_props(const fw::Invoke& invoke) {

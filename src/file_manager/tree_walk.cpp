@@ -15,6 +15,10 @@
 namespace kelmo::file_manager {
 namespace {
 
+// Results go ahead of a search's answer in parts of this many, when its
+// caller takes parts.
+constexpr std::size_t rows_per_part = 8192;
+
 // The enumeration's own word on whether an entry is a folder to walk into;
 // only when it has none is the entry examined (never through a link).
 bool is_walkable_folder(const platform::FolderReader& reader, std::string_view name,
@@ -40,13 +44,33 @@ struct TotalsInfo {
 }  // namespace
 
 nlohmann::json search_names(const std::string& root, std::string_view query, std::uint64_t limit,
-                            std::size_t entry_cap) {
+                            std::size_t entry_cap, fw::AnswerParts* parts) {
   const std::string wanted = kelmo::text::lower_case(kelmo::text::lossy_utf8(query));
+  // The results not sent ahead yet, `unsent` of them.
   std::string rows;
-  // The texts of the results' folders, escaped, and how many results each
-  // holds: each folder is walked once, its entries one after another.
+  std::size_t unsent = 0;
+  // The texts of their folders, escaped, and how many results each holds:
+  // each folder is walked once, its entries one after another.
   std::vector<std::string> folders;
   std::vector<std::size_t> counts;
+  const auto send_ahead = [&] {
+    std::size_t size = rows.size() + 256;
+    for (const std::string& folder : folders) size += folder.size() + 3 + 21;
+    std::string part;
+    part.reserve(size);
+    EntryTable table(part, folders, counts);
+    table.add_rows(rows, unsent);
+    table.finish();
+    // Refused, the rows stay for the answer, and so do all later ones.
+    if (!parts->send({"entries"}, part)) {
+      parts = nullptr;
+      return;
+    }
+    rows.clear();
+    folders.clear();
+    counts.clear();
+    unsent = 0;
+  };
   std::uint64_t found = 0;
   std::size_t counted = 0;
   bool cap_hit = false;
@@ -83,6 +107,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
         rows.append(folder.text, entry.info.row_at, entry.info.row_size);
         ++counts.back();
         ++found;
+        if (++unsent == rows_per_part && parts) send_ahead();
         return true;
       });
   std::string text = "{\"complete\":";
@@ -92,7 +117,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
   for (const std::string& folder : folders) size += folder.size() + 3 + 21;
   text.reserve(size);
   EntryTable table(text, folders, counts);
-  table.add_rows(rows, found);
+  table.add_rows(rows, unsent);
   std::string().swap(rows);
   const bool as_table = table.finish();
   text += '}';

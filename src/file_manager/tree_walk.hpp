@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "framework/core/answer_parts.hpp"
 #include "src/file_manager/result.hpp"
 
 namespace kelmo::file_manager {
@@ -19,9 +20,11 @@ inline constexpr std::string_view not_found_text = "not found";
 // The SearchResult {complete, entries} of the entries under `root` whose
 // lower-cased names contain the lower-cased `query`. At most `entry_cap`
 // entries are examined (a parameter so that the bound can be seen on a
-// small tree).
+// small tree). With `parts`, the results found so far go ahead of the
+// answer in pieces while the walk goes on.
 nlohmann::json search_names(const std::string& root, std::string_view query, std::uint64_t limit,
-                            std::size_t entry_cap = search_entry_cap);
+                            std::size_t entry_cap = search_entry_cap,
+                            fw::AnswerParts* parts = nullptr);
 
 // The FileEntry of `path`; a folder's record also carries `contains`, the
 // totals {bytes, dirs, files} of its tree, counted over at most `entry_cap`

@@ -3,6 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { randomBytes } from "node:crypto";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createServer as createTlsServer } from "node:https";
@@ -292,6 +293,54 @@ test("the page's own scripts cannot reach the native message handler", limit, as
     "return [typeof window.webkit, window.webkit && window.webkit.messageHandlers && typeof window.webkit.messageHandlers.__shell]",
   );
   assert.ok(reach[0] === "undefined" || reach[1] === "undefined", JSON.stringify(reach));
+});
+
+test("an answer whose records go ahead in parts arrives whole and in order", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  const CALL = `const [args, done] = arguments;
+    let parts = 0;
+    document.addEventListener("__shell:part", () => parts++);
+    window.__SHELL_IPC__.invoke("host_parts", args).then(
+      (ok) => done({ ok, parts }), (err) => done({ err: String(err) }));`;
+  // [records, records a part, ms between parts]
+  for (const [count, perPart, pause] of [
+    [40, 3, 4],
+    [5000, 700, 0],
+    [10, 20, 0],
+  ]) {
+    const got = await driver.executeAsyncScript(CALL, {
+      count,
+      per_part: perPart,
+      pause_ms: pause,
+    });
+    const entries = Array.from({ length: count }, (_, n) => ({ n }));
+    assert.deepEqual(got.ok, { entries }, `${count} records, ${perPart} a part`);
+    if (pause) assert.ok(got.parts > 0, "parts reached the page before the answer");
+  }
+});
+
+test("parts of a document's answer cannot be pulled by the document after it", limit, async () => {
+  await open("app://localhost/test/blank.html");
+  // The test plays the first document's bridge: a call under a token it
+  // knows, whose first part waits while the answer is held back.
+  const token = randomBytes(16).toString("hex");
+  const call = JSON.stringify({ count: 10, per_part: 2, hold: true });
+  const pull = `const h = window.webkit.messageHandlers;
+    return await h.__shell_part.postMessage("${token}\\n" + location.href).then(
+      (part) => "part " + part, (error) => "refused: " + error.message);`;
+  const first = await invoke(driver, "host_bridge_eval", {
+    script: `window.webkit.messageHandlers.__shell.postMessage(
+      "${token}\\n" + location.href + "\\n900\\n\\"host_parts\\"\\n" + ${JSON.stringify(call)});
+      ${pull}`,
+  });
+  assert.equal(first.ok, 'part {"id":900,"part":[["n"],0,1]}');
+  await open("app://localhost/test/child.html");
+  try {
+    const later = await invoke(driver, "host_bridge_eval", { script: pull });
+    assert.equal(later.ok, "refused: no such answer");
+  } finally {
+    await invoke(driver, "host_release", {});
+  }
 });
 
 test("a top page of a foreign origin is refused", limit, async () => {

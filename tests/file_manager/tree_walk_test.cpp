@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "framework/core/answer_parts.hpp"
 #include "framework/core/answer_text.hpp"
 #include "platform/file_facts.hpp"
 #include "temp_tree.hpp"
@@ -198,6 +199,76 @@ TEST(SearchNames, read_ahead_on_many_threads_answers_in_the_one_at_a_time_order)
   EXPECT_EQ(totals["contains"]["dirs"].get<int>() + totals["contains"]["files"].get<int>(), 500);
   const auto whole = describe_with_totals(tree.root());
   EXPECT_EQ((*whole)["contains"], json({{"bytes", 864}, {"dirs", 156}, {"files", 864}}));
+}
+
+// The records of a table's text, as the page makes them.
+json records_of(const std::string& table) {
+  return fw::plain_json(fw::prebuilt_answer(table, {fw::TablePath{}}));
+}
+
+// A search whose results go ahead in parts, of which the page takes the
+// first `taken`, put together as the page does once the answer comes.
+json search_in_parts(const std::string& root, std::uint64_t limit, std::size_t taken,
+                     std::size_t most_bytes_held) {
+  fw::AnswerParts parts("1", most_bytes_held);
+  const json answer = kelmo::file_manager::search_names(
+      root, "", limit, kelmo::file_manager::search_entry_cap, &parts);
+  json entries = json::array();
+  bool ended = false;
+  for (std::size_t i = 0; i < taken; ++i) {
+    const auto part = parts.take(ended, nullptr);
+    if (!part) break;
+    for (json& record : records_of(json::parse(*part)["part"].dump())) entries.push_back(record);
+  }
+  json whole = fw::plain_json(answer);
+  const std::string tail = parts.end();
+  if (tail.empty()) return whole;
+  const json sent = json::parse("{" + tail.substr(1) + "}")["parts"];
+  EXPECT_EQ(sent["at"], json::array({"entries"}));
+  EXPECT_EQ(sent["pulled"], taken);
+  for (const json& late : sent["late"])
+    for (json& record : records_of(late.dump())) entries.push_back(record);
+  for (const json& record : whole["entries"]) entries.push_back(record);
+  whole["entries"] = std::move(entries);
+  return whole;
+}
+
+TEST(SearchNames, results_sent_ahead_in_parts_make_the_very_same_answer) {
+  TempTree tree;
+  // Two parts and more, and a folder whose results span a part's end.
+  for (int folder = 0; folder < 40; ++folder)
+    for (int file = 0; file < 500; ++file)
+      tree.file("f" + std::to_string(folder) + "/é " + std::to_string(file) + ".Txt");
+  // Room for the first part alone.
+  std::size_t one_part = 0;
+  {
+    fw::AnswerParts parts("1", 64 << 20);
+    kelmo::file_manager::search_names(tree.root(), "", 100000,
+                                      kelmo::file_manager::search_entry_cap, &parts);
+    bool ended = false;
+    one_part = parts.take(ended, nullptr).value_or("").size();
+    ASSERT_GT(one_part, 0u);
+  }
+  struct Case {
+    std::uint64_t limit;
+    std::size_t taken, most_bytes_held;
+  };
+  const std::vector<Case> cases = {
+      {100000, 2, 64 << 20},  // every part taken before the answer
+      {100000, 1, 64 << 20},  // one taken, one late
+      {100000, 0, 64 << 20},  // all late
+      {9000, 1, 64 << 20},    // the limit ends the walk
+      {100000, 1, one_part},  // the second refused: the rest in the answer
+  };
+  for (const std::uint64_t limit : {std::uint64_t{100000}, std::uint64_t{9000}}) {
+    const json whole = search_names(tree.root(), "", limit);
+    ASSERT_GT(whole["entries"].size(), 8192u);
+    for (const Case& c : cases) {
+      if (c.limit != limit) continue;
+      EXPECT_EQ(search_in_parts(tree.root(), c.limit, c.taken, c.most_bytes_held), whole)
+          << c.limit << " " << c.taken << " " << c.most_bytes_held;
+    }
+  }
 }
 
 }  // namespace

@@ -12,14 +12,19 @@ const pageApi = readFileSync(root + "framework/page/page_api.js", "utf8");
 const bridge = readFileSync(root + "framework/gtk/bridge.js", "utf8");
 
 // A page with the page API; `answer(text)` plays the shell for each call
-// the bridge sends and answers a promise of the reply text.
-function page(answer, { withBridge = true } = {}) {
+// the bridge sends and answers a promise of the reply text; `pull(text)`
+// does the same for the bridge's pulls of parts (by default refused).
+function page(
+  answer,
+  { withBridge = true, pull = () => Promise.reject(new Error("no such answer")) } = {},
+) {
   const dom = new JSDOM("<!doctype html><p>page</p>", {
     url: "app://localhost/index.html",
     runScripts: "outside-only",
   });
   const window = dom.window;
   const sent = [];
+  const pulls = [];
   window.eval(pageApi);
   const installBridge = () => {
     window.webkit = {
@@ -30,18 +35,25 @@ function page(answer, { withBridge = true } = {}) {
             return answer(text);
           },
         },
+        __shell_part: {
+          postMessage: (text) => {
+            pulls.push(text);
+            return pull(text);
+          },
+        },
       },
     };
     window.eval(bridge);
   };
   if (withBridge) installBridge();
-  return { window, sent, installBridge };
+  return { window, sent, pulls, installBridge };
 }
 
-// Splits what the bridge sent: the document's address, id, command, arguments.
+// Splits what the bridge sent: the call's token, the document's address,
+// id, command, arguments.
 function parse(text) {
-  const [href, id, cmd, ...rest] = text.split("\n");
-  return { href, id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
+  const [token, href, id, cmd, ...rest] = text.split("\n");
+  return { token, href, id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
 }
 
 // Objects made in the page's realm, as plain objects of this one.
@@ -56,7 +68,10 @@ test("a call carries its frame, command and arguments, and resolves with the ans
     fine: true,
   });
   assert.deepEqual(plain(await window.__SHELL__.core.invoke("fm_list")), { fine: true });
-  assert.deepEqual(parse(sent[0]), {
+  const { token, ...first } = parse(sent[0]);
+  assert.match(token, /^[0-9a-f]{32}$/);
+  assert.notEqual(parse(sent[1]).token, token, "each call has a token of its own");
+  assert.deepEqual(first, {
     href: "app://localhost/index.html",
     id: 1,
     cmd: "fm_list",
@@ -243,5 +258,109 @@ test("tables in an answer come back as the very records, keys in order", async (
       window.__SHELL__.core.invoke("fm_list", {}),
       (err) => err === "malformed answer",
     );
+  }
+});
+
+// Records as a table of plain columns, and the text of a part of call `id`.
+const tableOf = (records) => [["name", "size"], ...records.flatMap((r) => [r.name, r.size])];
+const partText = (id, records) => JSON.stringify({ id, part: tableOf(records) });
+
+// A shell that sends `ahead` (lists of records, or texts of parts) as parts
+// before its answer: each pull takes the next, and once none is left the
+// answer goes, with `reply(id, token)` as its envelope.
+function streamingPage(ahead, reply) {
+  let call;
+  let answered;
+  const answer = (text) => {
+    call = parse(text);
+    return new Promise((resolve) => (answered = resolve));
+  };
+  const pull = (text) => {
+    const [token, href] = text.split("\n");
+    assert.equal(token, call.token, "pulls carry the call's token");
+    assert.equal(href, "app://localhost/index.html");
+    const next = ahead.shift();
+    if (next === undefined) {
+      answered(JSON.stringify(reply(call.id)));
+      return Promise.resolve("");
+    }
+    return Promise.resolve(typeof next === "string" ? next : partText(call.id, next));
+  };
+  return page(answer, { pull });
+}
+
+test("records sent ahead of their answer come back as the very answer, in order", async () => {
+  const records = Array.from({ length: 7 }, (_, i) => ({ name: `n${i}`, size: i * 10 }));
+  const cut = (from, to) => records.slice(from, to);
+  const withTail = (parts, rest) => (id) => ({
+    id,
+    ok: { complete: true, entries: rest.length ? tableOf(rest) : [] },
+    ...(rest.length ? { tables: [["entries"]] } : {}),
+    parts,
+  });
+  const cases = [
+    // [parts pulled, parts late, records left in the answer]
+    [[cut(0, 2), cut(2, 4)], [], cut(4, 7)],
+    [[cut(0, 7)], [], []],
+    [[cut(0, 1)], [cut(1, 3), cut(3, 4)], cut(4, 7)],
+    [[], [cut(0, 7)], []],
+    [[cut(0, 3), cut(3, 6), cut(6, 7)], [], []],
+  ];
+  for (const [pulled, late, rest] of cases) {
+    const { window, pulls } = streamingPage(
+      [...pulled],
+      withTail({ at: ["entries"], pulled: pulled.length, late: late.map(tableOf) }, rest),
+    );
+    const got = await window.__SHELL__.core.invoke("fm_search", {});
+    assert.equal(JSON.stringify(got), JSON.stringify({ complete: true, entries: records }));
+    const pulledFor = pulls.length;
+    assert.ok(pulledFor > pulled.length, "the bridge pulls until the answer has gone");
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    assert.equal(pulls.length, pulledFor, "and no more after it");
+  }
+  // Parts of an answer that is itself the array.
+  const { window } = streamingPage([cut(0, 4)], (id) => ({
+    id,
+    ok: tableOf(cut(4, 7)),
+    tables: [[]],
+    parts: { at: [], pulled: 1, late: [] },
+  }));
+  assert.equal(
+    JSON.stringify(await window.__SHELL__.core.invoke("x", {})),
+    JSON.stringify(records),
+  );
+});
+
+test("a quick answer is never pulled for, and a part for no call is ignored", async () => {
+  const { window, pulls } = page(okFor("at once"));
+  window.document.dispatchEvent(
+    new window.CustomEvent("__shell:part", { detail: partText(1, [{ name: "a", size: 1 }]) }),
+  );
+  assert.equal(await window.__SHELL__.core.invoke("x", {}), "at once");
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.deepEqual(pulls, []);
+});
+
+test("a bad part, a missing one or a failure rejects, and no part survives it", async () => {
+  const one = [{ name: "a", size: 1 }];
+  const answer = (parts) => (id) => ({ id, ok: { entries: [] }, parts });
+  const cases = [
+    // A part that is no table, then a good answer.
+    [
+      [JSON.stringify({ id: 1, part: { x: 1 } })],
+      answer({ at: ["entries"], pulled: 1, late: [] }),
+      "malformed answer",
+    ],
+    // The answer counts a part the page never had.
+    [[one], answer({ at: ["entries"], pulled: 2, late: [] }), "malformed answer"],
+    // Parts for a path that holds no array.
+    [[one], answer({ at: ["nowhere"], pulled: 1, late: [] }), "malformed answer"],
+    [[one], answer({ at: ["entries"], pulled: 1, late: [{ x: 1 }] }), "malformed answer"],
+    // The command failed after sending parts: its own text.
+    [[one, one], (id) => ({ id, err: "the walk failed" }), "the walk failed"],
+  ];
+  for (const [ahead, reply, text] of cases) {
+    const { window } = streamingPage([...ahead], reply);
+    await assert.rejects(window.__SHELL__.core.invoke("fm_search", {}), (err) => err === text);
   }
 });

@@ -2,12 +2,18 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "framework/core/answer_parts.hpp"
+#include "framework/core/answer_text.hpp"
 #include "framework/core/args.hpp"
+#include "framework/gtk/backend.hpp"
+#include "framework/gtk/window.hpp"
 #include "glib_holders/holders.hpp"
 
 namespace fw::gtk::testing {
@@ -16,9 +22,10 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* host_commands[] = {
-    "host_echo",         "host_echo_later",  "host_emit",       "host_drop",
-    "host_close_later",  "host_open_window", "host_clear_data", "host_window_op",
-    "host_observations", "host_navigate",    "host_noop",       "host_drag_source",
+    "host_echo",         "host_echo_later",  "host_emit",        "host_drop",
+    "host_close_later",  "host_open_window", "host_clear_data",  "host_window_op",
+    "host_observations", "host_navigate",    "host_noop",        "host_drag_source",
+    "host_parts",        "host_release",     "host_bridge_eval",
 };
 
 // What watch_window saw, per window label.
@@ -180,6 +187,93 @@ void close_later(fw::Invoke&& invoke) {
   });
 }
 
+// What host_parts waits for when told to hold its answer.
+struct Release {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+};
+
+Release& release() {
+  static Release instance;
+  return instance;
+}
+
+template <class T>
+T arg_or(const fw::Invoke& invoke, std::string_view key, T fallback) {
+  const auto given = fw::opt_arg<T>(invoke, key);
+  return given && *given ? **given : fallback;
+}
+
+// Records {"n":i} as the text of a table, for i in [from, to).
+std::string records_table(int from, int to) {
+  std::string text;
+  fw::TableWriter table(text);
+  table.column("n");
+  for (int n = from; n < to; ++n) {
+    table.separator();
+    fw::append_json_number(text, static_cast<std::uint64_t>(n));
+  }
+  table.finish(static_cast<std::size_t>(to - from));
+  return text;
+}
+
+// Answers {"entries":[{"n":0},...]} of `count` records from a worker, the
+// first of them sent ahead in parts of `per_part` while the caller takes
+// parts, `pause_ms` apart; with "hold", it waits for host_release after the
+// first part.
+void answer_in_parts(fw::Invoke&& invoke) {
+  invoke.app->runtime().spawn([invoke = std::move(invoke)]() mutable {
+    const int count = arg_or(invoke, "count", 0);
+    const int per_part = std::max(1, arg_or(invoke, "per_part", 1));
+    const int pause = arg_or(invoke, "pause_ms", 0);
+    const bool hold = arg_or(invoke, "hold", false);
+    int sent = 0;
+    while (invoke.parts && count - sent > per_part &&
+           invoke.parts->send({"entries"}, records_table(sent, sent + per_part))) {
+      sent += per_part;
+      if (hold && sent == per_part) {
+        std::unique_lock lock(release().mutex);
+        release().changed.wait_for(lock, std::chrono::seconds(30),
+                                   [] { return release().released; });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    std::string text = "{\"entries\":" + records_table(sent, count) + "}";
+    invoke.resolver.resolve(sent == count ? fw::prebuilt_answer(std::move(text))
+                                          : fw::prebuilt_answer(std::move(text), {{"entries"}}));
+  });
+}
+
+// Runs the body of an async function in the bridge's world of the caller's
+// top frame and answers its value.
+void bridge_eval(fw::Invoke& invoke) {
+  auto body = fw::arg<std::string>(invoke, "script");
+  auto window = invoke.app->window(invoke.window_label);
+  auto* web = window ? dynamic_cast<WebWindow*>(&window->impl()) : nullptr;
+  if (!body || !web || !web->view()) {
+    invoke.resolver.reject("nothing to run the script in");
+    return;
+  }
+  webkit_web_view_call_async_javascript_function(
+      web->view(), body->c_str(), -1, nullptr, bridge_world, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<fw::Resolver> resolver(static_cast<fw::Resolver*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(view), result, &error);
+        if (!value) {
+          resolver->reject(error ? error->message : "no value");
+          if (error) g_error_free(error);
+          return;
+        }
+        const kelmo::glib_holders::Text text(jsc_value_to_json(value, 0));
+        g_object_unref(value);
+        resolver->resolve(text ? json::parse(text.get(), nullptr, false) : json());
+      },
+      new fw::Resolver(invoke.resolver));
+}
+
 void clear_data(fw::Invoke& invoke) {
   auto window = invoke.app->window(invoke.window_label);
   if (!window) {
@@ -216,6 +310,17 @@ fw::CommandDispatcher host_dispatcher() {
       answer_maybe_from_worker(std::move(invoke), open_window);
     } else if (name == "host_drag_source") {
       invoke.resolver.answer(drag_source(invoke));
+    } else if (name == "host_parts") {
+      answer_in_parts(std::move(invoke));
+    } else if (name == "host_release") {
+      {
+        std::lock_guard lock(release().mutex);
+        release().released = true;
+      }
+      release().changed.notify_all();
+      invoke.resolver.resolve(nullptr);
+    } else if (name == "host_bridge_eval") {
+      bridge_eval(invoke);
     } else if (name == "host_clear_data") {
       clear_data(invoke);
     } else if (name == "host_window_op") {
