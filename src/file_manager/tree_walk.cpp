@@ -19,6 +19,14 @@ namespace {
 // caller takes parts.
 constexpr std::size_t rows_per_part = 8192;
 
+// Room that the rows and their folders' runs take in a table's text, within
+// a few bytes of header.
+std::size_t table_room(const std::string& rows, const std::vector<std::string>& folders) {
+  std::size_t size = rows.size();
+  for (const std::string& folder : folders) size += folder.size() + 3 + 21;
+  return size;
+}
+
 // The enumeration's own word on whether an entry is a folder to walk into;
 // only when it has none is the entry examined (never through a link).
 bool is_walkable_folder(const platform::FolderReader& reader, std::string_view name,
@@ -54,10 +62,8 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
   std::vector<std::string> folders;
   std::vector<std::size_t> counts;
   const auto send_ahead = [&] {
-    std::size_t size = rows.size() + 256;
-    for (const std::string& folder : folders) size += folder.size() + 3 + 21;
     std::string part;
-    part.reserve(size);
+    part.reserve(table_room(rows, folders) + 256);
     EntryTable table(part, folders, counts);
     table.add_rows(rows, unsent);
     table.finish();
@@ -113,9 +119,7 @@ nlohmann::json search_names(const std::string& root, std::string_view query, std
   std::string text = "{\"complete\":";
   fw::append_json_bool(text, !cap_hit && found < limit);
   text += ",\"entries\":";
-  std::size_t size = text.size() + rows.size() + 64;
-  for (const std::string& folder : folders) size += folder.size() + 3 + 21;
-  text.reserve(size);
+  text.reserve(text.size() + table_room(rows, folders) + 64);
   EntryTable table(text, folders, counts);
   table.add_rows(rows, unsent);
   std::string().swap(rows);
