@@ -18,29 +18,52 @@ test("marks the document as running inside the desktop shell", () => {
   assert.equal(page.window.__KELMO_DESKTOP_BRIDGE_INSTALLED__, true);
 });
 
-test("trusts the own origin, the platform's hosts and the local hosts only", async () => {
+// A stand-in for the window of another frame (a child, the parent or a
+// sibling): the bridge only tells it from its own window and posts to it.
+function otherWindow() {
+  const posts = [];
+  return {
+    posts,
+    postMessage: (data, targetOrigin) => posts.push({ data: structuredClone(data), targetOrigin }),
+  };
+}
+
+test("trusts the own origin (an opaque one from the own window only), the platform's hosts and the local hosts", async () => {
   const cases = [
-    // [document address, message origin, trusted]
-    [`${appOrigin}/app/x`, appOrigin, true],
-    [`${appOrigin}/app/x`, `https://${domain}`, true],
-    [`${appOrigin}/app/x`, `http://games.${domain}:8080`, true],
-    [`${appOrigin}/app/x`, `wss://a.b.${domain}`, true],
-    [`${appOrigin}/app/x`, "http://localhost:5173", true],
-    [`${appOrigin}/app/x`, "https://127.0.0.1:9", true],
-    ["about:blank", "null", true],
-    [`${appOrigin}/app/x`, "null", false],
-    [`${appOrigin}/app/x`, `https://${domain}.evil.com`, false],
-    [`${appOrigin}/app/x`, `https://evil${domain}`, false],
-    [`${appOrigin}/app/x`, "https://localhost.evil.com", false],
-    [`${appOrigin}/app/x`, "https://example.org", false],
-    [`${appOrigin}/app/x`, "", false],
+    // [document address, message origin, sending window, trusted]
+    [`${appOrigin}/app/x`, appOrigin, "own", true],
+    [`${appOrigin}/app/x`, `https://${domain}`, "own", true],
+    [`${appOrigin}/app/x`, `http://games.${domain}:8080`, "child", true],
+    [`${appOrigin}/app/x`, `wss://a.b.${domain}`, "parent", true],
+    [`${appOrigin}/app/x`, "http://localhost:5173", "sibling", true],
+    [`${appOrigin}/app/x`, "https://127.0.0.1:9", "none", true],
+    ["about:blank", "null", "own", true],
+    // A sandboxed page's own origin is opaque, and an opaque origin equals
+    // no other: "null" from any other window is a stranger's.
+    ["about:blank", "null", "child", false],
+    ["about:blank", "null", "parent", false],
+    ["about:blank", "null", "sibling", false],
+    ["about:blank", "null", "none", false],
+    [`${appOrigin}/app/x`, "null", "own", false],
+    [`${appOrigin}/app/x`, "null", "child", false],
+    [`${appOrigin}/app/x`, `https://${domain}.evil.com`, "own", false],
+    [`${appOrigin}/app/x`, `https://evil${domain}`, "child", false],
+    [`${appOrigin}/app/x`, "https://localhost.evil.com", "own", false],
+    [`${appOrigin}/app/x`, "https://example.org", "parent", false],
+    [`${appOrigin}/app/x`, "", "own", false],
   ];
-  for (const [url, origin, trusted] of cases) {
+  for (const [url, origin, sender, trusted] of cases) {
     const page = speechPage({ url });
-    page.send({ type: "kelmo.tts.ping" }, { origin });
+    const other = otherWindow();
+    const source = { own: page.window, none: null }[sender] ?? other;
+    page.send({ type: "kelmo.tts.ping" }, { origin, source });
     await settle();
-    assert.equal(pongs(page).length, trusted ? 1 : 0, `${origin} on ${url}`);
-    assert.equal(page.commands("tts_available").length, trusted ? 1 : 0, `${origin} on ${url}`);
+    const what = `${origin} from the ${sender} window on ${url}`;
+    // Without a source the pong goes to the own window.
+    const answered = source === other ? other : page;
+    assert.equal(pongs(answered).length, trusted ? 1 : 0, what);
+    assert.equal(pongs(answered === page ? other : page).length, 0, what);
+    assert.equal(page.commands("tts_available").length, trusted ? 1 : 0, what);
   }
 });
 
@@ -77,14 +100,10 @@ test("a refused availability question counts as no speech", async () => {
 
 test("answers a child frame's ping to that frame, with its origin", async () => {
   const page = speechPage();
-  const childPosts = [];
-  const child = {
-    postMessage: (data, targetOrigin) =>
-      childPosts.push({ data: structuredClone(data), targetOrigin }),
-  };
+  const child = otherWindow();
   page.send({ type: "kelmo.tts.ping" }, { origin: `https://games.${domain}`, source: child });
   await settle();
-  assert.deepEqual(childPosts, [
+  assert.deepEqual(child.posts, [
     { data: { type: "kelmo.tts.pong" }, targetOrigin: `https://games.${domain}` },
   ]);
   assert.equal(pongs(page).length, 0);

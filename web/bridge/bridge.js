@@ -62,7 +62,12 @@
     let probed = false;
     let available = false;
 
-    function isTrustedOrigin(origin) {
+    function isTrustedSender(event) {
+      const origin = event.origin;
+      // An opaque origin equals no other: "null" is this document's own only
+      // when the message comes from this very window, never from a frame
+      // around or beside a sandboxed page.
+      if (origin === "null") return window.origin === "null" && event.source === window;
       if (origin === window.origin) return true;
       let host;
       try {
@@ -149,7 +154,7 @@
       const data = event.data;
       if (!data || typeof data !== "object") return;
       if (typeof data.type !== "string" || !data.type.startsWith(TYPE_PREFIX)) return;
-      if (!isTrustedOrigin(event.origin)) return;
+      if (!isTrustedSender(event)) return;
       if (data.type === TYPE_PREFIX + "speak") onSpeak(data);
       else if (data.type === TYPE_PREFIX + "stop") onStop();
       else if (data.type === TYPE_PREFIX + "ping") onPing(event);
