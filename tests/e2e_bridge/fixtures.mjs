@@ -2,7 +2,7 @@
 // build, stand-in programs first on PATH, a recorder that pages of the
 // stand-in platform web carry, and the program launched against that web.
 import assert from "node:assert/strict";
-import { chmodSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launch, until } from "../e2e/harness.mjs";
@@ -18,6 +18,22 @@ export function standIn(folder, name, body) {
   writeFileSync(file, "#!/bin/sh\n" + body);
   chmodSync(file, 0o755);
   return file;
+}
+
+// Speech is there: stand-ins in `folder` where which finds spd-say, which
+// records each call as one line of bracketed arguments. Answers a function
+// that reads what spd-say has recorded so far.
+export function speechStandIns(folder) {
+  const log = join(folder, "spd-say.log");
+  standIn(folder, "which", `[ "$1" = spd-say ] && { echo '${folder}/spd-say'; exit 0; }\nexit 1\n`);
+  standIn(folder, "spd-say", `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${log}'\n`);
+  return () => {
+    try {
+      return readFileSync(log, "utf8");
+    } catch {
+      return "";
+    }
+  };
 }
 
 // Makes `program` (a script of `folder`) the default application of the

@@ -4,31 +4,23 @@
 // launcher guard of a panel window. Pages come from a stand-in platform web
 // (see platform_web.mjs).
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { invoke, until, waitFor } from "../e2e/harness.mjs";
-import { answered, appHost, launchAgainstPlatformWeb, page, standIn } from "./fixtures.mjs";
+import { answered, appHost, launchAgainstPlatformWeb, page, speechStandIns } from "./fixtures.mjs";
 
 const opts = { timeout: 60000 };
 let bin;
-let speechLog;
+let readSpeechLog;
 let session;
 let driver;
 let mainWindow;
 
 before(async () => {
   bin = mkdtempSync(join(tmpdir(), "kelmo-e2e-bridge-bin-"));
-  speechLog = join(bin, "spd-say.log");
-  // Speech is there: which finds spd-say, which records each call as one
-  // line of bracketed arguments.
-  standIn(bin, "which", `[ "$1" = spd-say ] && { echo '${bin}/spd-say'; exit 0; }\nexit 1\n`);
-  standIn(
-    bin,
-    "spd-say",
-    `{ for a in "$@"; do printf '[%s]' "$a"; done; echo; } >> '${speechLog}'\n`,
-  );
+  readSpeechLog = speechStandIns(bin);
   session = await launchAgainstPlatformWeb((request, response) => {
     const path = request.url.split("?")[0];
     const framed = path.endsWith("/framed");
@@ -155,14 +147,6 @@ test(
     ]);
   },
 );
-
-function readSpeechLog() {
-  try {
-    return readFileSync(speechLog, "utf8");
-  } catch {
-    return "";
-  }
-}
 
 test("a panel window of the default label is refused speech and gets no pong", opts, async () => {
   await openPanel("/app/bridge-check");
