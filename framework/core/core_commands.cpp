@@ -33,15 +33,29 @@ Result<std::string> known_folder(std::string_view name) {
   return fail("unknown folder: " + std::string(name));
 }
 
-// Events: listeners live in the page; the native side hands out ids.
-CommandResult event_listen(App&, const Invoke& invoke) {
-  static std::atomic<std::uint64_t> next_id{1};
-  FW_TRY_VOID(arg<std::string>(invoke, "event"));
-  return next_id++;
+Result<std::shared_ptr<Window>> window_labelled(App& app, const std::string& label) {
+  auto window = app.window(label);
+  if (!window) return fail("no window labelled " + label);
+  return window;
 }
 
-CommandResult event_unlisten(App&, const Invoke& invoke) {
-  FW_TRY_VOID(arg<std::string>(invoke, "event"));
+// Events: the page keeps its handlers and the window which of its documents
+// listen for what, so that an event reaches only a document that asked for
+// it through this call, admitted as every call is.
+CommandResult event_listen(App& app, const Invoke& invoke) {
+  static std::atomic<std::uint64_t> next_id{1};
+  FW_TRY(event, arg<std::string>(invoke, "event"));
+  FW_TRY(window, window_labelled(app, invoke.window_label));
+  const std::uint64_t id = next_id++;
+  window->impl().listeners().add(invoke.document, event, id);
+  return id;
+}
+
+CommandResult event_unlisten(App& app, const Invoke& invoke) {
+  FW_TRY(event, arg<std::string>(invoke, "event"));
+  FW_TRY(id, arg<std::uint64_t>(invoke, "eventId"));
+  FW_TRY(window, window_labelled(app, invoke.window_label));
+  window->impl().listeners().remove(invoke.document, event, id);
   return nullptr;
 }
 
@@ -122,10 +136,7 @@ CommandResult path_is_absolute(App&, const Invoke& invoke) {
 // Windows and webviews: queries of the calling window, or of `label`.
 Result<std::shared_ptr<Window>> target_window(App& app, const Invoke& invoke) {
   FW_TRY(label, opt_arg<std::string>(invoke, "label"));
-  const std::string wanted = label.value_or(invoke.window_label);
-  auto window = app.window(wanted);
-  if (!window) return fail("no window labelled " + wanted);
-  return window;
+  return window_labelled(app, label.value_or(invoke.window_label));
 }
 
 Handler window_fact(std::string_view name) {

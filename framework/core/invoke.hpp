@@ -42,6 +42,8 @@ struct Invoke {
   std::string webview_label;
   // The address of the document that sent the call, as its own frame saw it.
   std::string page_url;
+  // The mark its bridge gave that document; events for the document carry it.
+  std::string document;
   App* app = nullptr;
   Resolver resolver;
   // Where records of the answer may go ahead of it (answer_parts.hpp); null

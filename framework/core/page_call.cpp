@@ -47,10 +47,12 @@ std::string event_name_of(std::string_view args) {
 
 std::optional<RawCall> split_call(std::string_view text) {
   RawCall call;
+  auto document = take_line(text);
   auto href = take_line(text);
   auto id = take_line(text);
   auto name = take_line(text);
-  if (!href || !id || !name || !all_digits(*id)) return std::nullopt;
+  if (!document || !href || !id || !name || !all_digits(*id)) return std::nullopt;
+  call.document = *document;
   call.href = *href;
   call.id = *id;
   call.name = *name;
@@ -82,6 +84,7 @@ Result<Invoke> read_call(const RawCall& raw, std::string_view window_label) {
   // saw. Never the webview's address: WebKit changes that as soon as a
   // navigation starts, while the old document still runs and calls.
   invoke.page_url = std::string(raw.href);
+  invoke.document = std::string(raw.document);
   return invoke;
 }
 

@@ -1,9 +1,9 @@
 // The wire format of page calls, the same for every backend.
 //
-// A call arrives as one text: the sending document's address, the call's id
-// (decimal), the command name as a JSON string and the arguments as JSON,
-// each of the first three ended by a line feed:
-//   href "\n" id "\n" JSON(cmd) "\n" JSON(args)
+// A call arrives as one text: the mark of the sending document, its
+// address, the call's id (decimal), the command name as a JSON string and
+// the arguments as JSON, each of the first four ended by a line feed:
+//   document "\n" href "\n" id "\n" JSON(cmd) "\n" JSON(args)
 // Reading it is pure text handling, kept apart from any toolkit so that it
 // can be tested and fuzzed on its own.
 //
@@ -24,10 +24,10 @@
 namespace fw {
 
 struct RawCall {
-  std::string_view href, id, name, args;
+  std::string_view document, href, id, name, args;
 };
 
-// Cuts the text into its four parts; nothing when a line is missing or the
+// Cuts the text into its five parts; nothing when a line is missing or the
 // id is not 1 to 15 decimal digits.
 std::optional<RawCall> split_call(std::string_view text);
 

@@ -13,6 +13,11 @@ bool is_local_url(std::string_view url) {
   return parsed && is_local_url(*parsed);
 }
 
+void WindowImpl::deliver_to_listeners(const std::string& event, const EventPayload& payload) {
+  for (const std::string& document : listeners_.documents_for(event))
+    deliver_event(document, event, payload);
+}
+
 std::string WindowImpl::url() const {
   std::lock_guard lock(mutex_);
   return url_;
@@ -120,7 +125,7 @@ void Window::eval(std::string script) {
 }
 void Window::emit(std::string event, EventPayload payload) {
   run_on_loop([event = std::move(event), payload = std::move(payload)](WindowImpl& w) {
-    w.deliver_event(event, payload);
+    w.deliver_to_listeners(event, payload);
   });
 }
 void Window::clear_browsing_data(std::function<void()> done) {

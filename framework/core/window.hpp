@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/event_listeners.hpp"
 #include "framework/core/url.hpp"
 #include "framework/core/web_error_status.hpp"
 #include "framework/core/window_facts.hpp"
@@ -100,14 +101,24 @@ class WindowImpl {
   virtual void toggle_maximize() = 0;
   virtual void navigate(const std::string& url) = 0;
   virtual void eval(const std::string& script) = 0;
-  virtual void deliver_event(const std::string& event, const EventPayload& payload) = 0;
+  // Hands `event` to the window's document marked `document`, and to no
+  // other: one that has taken its place drops it.
+  virtual void deliver_event(const std::string& document, const std::string& event,
+                             const EventPayload& payload) = 0;
   // Clears every kind of browsing data of the webview, then calls `done`.
   virtual void clear_browsing_data(std::function<void()> done) = 0;
   // What the window queries answer: title, sizes, positions, states.
   virtual WindowFacts facts() const = 0;
 
+  // Hands `event` to each of the window's documents that listen for it, on
+  // the event-loop thread.
+  void deliver_to_listeners(const std::string& event, const EventPayload& payload);
+
   // Shared state, callable from any thread.
   std::string url() const;
+  // The documents that listen for events; a backend clears it as each new
+  // top document commits.
+  EventListeners& listeners() { return listeners_; }
   bool closed() const;
   // Handlers add up: each one registered is called for every event.
   void add_event_handler(WindowEventHandler handler);
@@ -124,6 +135,7 @@ class WindowImpl {
   bool closed_ = false;
   std::vector<WindowEventHandler> event_handlers_;
   NavigationFailedHandler navigation_failed_handler_;
+  EventListeners listeners_;
 };
 
 class Window {

@@ -3,13 +3,19 @@
 // it puts before each call is that of the document that sends it (a pending
 // navigation never changes it; history.pushState keeps its origin). It takes
 // the page's "__shell:call" events, sends them on as one text,
-//   a token of the call's own, "\n", the document's address, "\n", then the
-//   page's call as it stands (id "\n" JSON(cmd) "\n" JSON(args)),
+//   a token of the call's own, "\n", the document's mark, "\n", the
+//   document's address, "\n", then the page's call as it stands
+//   (id "\n" JSON(cmd) "\n" JSON(args)),
 // and hands the shell's answer ({"id":N,"ok":...} or {"id":N,"err":...})
 // back to the page as "__shell:reply". A call still running after a moment
 // may have parts of its answer waiting ahead of it: the bridge pulls them by
 // the call's token, which never leaves this world, and hands each to the
 // page as "__shell:part" until the shell says the answer has gone.
+// Events come to this world marked with the document they are for: the
+// mark is made here for each document and never leaves this world but to
+// the shell, so an event sent to the document before this one, still on its
+// way as the window moved on, is dropped, not handed to the page that
+// follows.
 (function () {
   "use strict";
   if (window.__shellBridge) return;
@@ -35,6 +41,14 @@
     for (const byte of bytes) token += (byte < 16 ? "0" : "") + byte.toString(16);
     return token;
   }
+
+  const mark = newToken();
+  Object.defineProperty(window, "__shellEvent", {
+    value: (to, detail) => {
+      if (to !== mark || typeof detail !== "string") return;
+      doc.dispatchEvent(new CustomEvent("__shell:event", { detail }));
+    },
+  });
 
   // An empty part, or a refusal, ends the pulls of a call; `pulls.count`
   // are under way.
@@ -63,12 +77,14 @@
       clearTimeout(pulling);
       reply(text);
     };
-    handler.postMessage(token + "\n" + location.href + "\n" + detail).then(answered, (error) => {
-      clearTimeout(pulling);
-      const id = Number(detail.slice(0, detail.indexOf("\n")));
-      if (!Number.isSafeInteger(id)) return;
-      reply(JSON.stringify({ id, err: String(error && error.message ? error.message : error) }));
-    });
+    handler
+      .postMessage(token + "\n" + mark + "\n" + location.href + "\n" + detail)
+      .then(answered, (error) => {
+        clearTimeout(pulling);
+        const id = Number(detail.slice(0, detail.indexOf("\n")));
+        if (!Number.isSafeInteger(id)) return;
+        reply(JSON.stringify({ id, err: String(error && error.message ? error.message : error) }));
+      });
   });
 
   doc.dispatchEvent(new CustomEvent("__shell:ready"));

@@ -50,7 +50,7 @@ void on_data(GtkWidget* view, GdkDragContext* context, gint x, gint y, GtkSelect
   }
   gtk_drag_finish(context, !paths.empty(), FALSE, time);
   if (paths.empty()) return;
-  static_cast<WebWindow*>(self)->deliver_event(
+  static_cast<WebWindow*>(self)->deliver_to_listeners(
       "shell://drag-drop", {{"paths", paths}, {"position", {{"x", x}, {"y", y}}}});
 }
 

@@ -6,7 +6,7 @@
 // ahead of it (answer_parts.hpp) wait under the token until the bridge
 // pulls them through a second handler: only the document that holds the
 // token can, and WebKit returns each reply to the world that asked.
-//   call:  token "\n" href "\n" id "\n" JSON(cmd) "\n" JSON(args)
+//   call:  token "\n" document "\n" href "\n" id "\n" JSON(cmd) "\n" JSON(args)
 //   pull:  token "\n" href   -> the next part's text, "" once the answer
 //                               is sent, an error for a token not open
 #include <memory>
@@ -151,7 +151,10 @@ gboolean handle_pull(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
 }
 
 void handle_load(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(data)->part_streams()->close_all();
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* window = static_cast<WebWindow*>(data);
+  window->part_streams()->close_all();
+  window->listeners().clear();
 }
 
 }  // namespace
@@ -163,7 +166,7 @@ void connect_page_calls(WebWindow& window, WebKitUserContentManager* content) {
                    &window);
 }
 
-void connect_part_stream_ends(WebWindow& window, WebKitWebView* view) {
+void connect_document_commits(WebWindow& window, WebKitWebView* view) {
   g_signal_connect(view, "load-changed", G_CALLBACK(handle_load), &window);
 }
 

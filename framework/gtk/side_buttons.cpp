@@ -25,7 +25,8 @@ gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer) {
 gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer self) {
   const std::optional<int> button = dom_number(event->button);
   if (!button) return FALSE;
-  static_cast<WebWindow*>(self)->deliver_event("shell://mouse-button", {{"button", *button}});
+  static_cast<WebWindow*>(self)->deliver_to_listeners("shell://mouse-button",
+                                                      {{"button", *button}});
   return TRUE;
 }
 

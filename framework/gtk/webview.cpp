@@ -65,7 +65,7 @@ WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options) {
     webkit_web_view_set_background_color(view, &colour);
   }
   connect_load_failures(window, view);
-  connect_part_stream_ends(window, view);
+  connect_document_commits(window, view);
   connect_side_buttons(window, view);
   if (options.file_drop) connect_file_drops(window, view);
   return view;

@@ -44,7 +44,8 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
   void toggle_maximize() override;
   void navigate(const std::string& url) override;
   void eval(const std::string& script) override;
-  void deliver_event(const std::string& event, const EventPayload& payload) override;
+  void deliver_event(const std::string& document, const std::string& event,
+                     const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
   WindowFacts facts() const override;
 
@@ -94,9 +95,10 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
 WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options);
 
 // Page calls from the bridge script, and its pulls of their answers' parts
-// (ipc.cpp); the parts are no longer pulled once a new top document commits.
+// (ipc.cpp). Once a new top document commits, the parts of the old one's
+// calls are no longer pulled and its event listeners are gone.
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
-void connect_part_stream_ends(WebWindow& window, WebKitWebView* view);
+void connect_document_commits(WebWindow& window, WebKitWebView* view);
 
 // The framework's own handling of files dropped onto the webview (file_drop.cpp).
 void connect_file_drops(WebWindow& window, WebKitWebView* view);

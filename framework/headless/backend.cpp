@@ -76,13 +76,15 @@ void HeadlessWindow::toggle_maximize() {
   record("toggle_maximize");
 }
 void HeadlessWindow::navigate(const std::string& url) {
+  listeners().clear();
   note_url(url);
   record("navigate " + url);
 }
 void HeadlessWindow::eval(const std::string& script) { record("eval " + script); }
-void HeadlessWindow::deliver_event(const std::string& event, const EventPayload& payload) {
+void HeadlessWindow::deliver_event(const std::string& document, const std::string& event,
+                                   const EventPayload& payload) {
   std::lock_guard lock(mutex_);
-  events_.emplace_back(event, payload);
+  events_.push_back({document, event, payload});
 }
 void HeadlessWindow::clear_browsing_data(std::function<void()> done) {
   record("clear_browsing_data");
@@ -112,7 +114,7 @@ std::vector<std::string> HeadlessWindow::calls() const {
   return calls_;
 }
 
-std::vector<std::pair<std::string, EventPayload>> HeadlessWindow::events() const {
+std::vector<DeliveredEvent> HeadlessWindow::events() const {
   std::lock_guard lock(mutex_);
   return events_;
 }
@@ -225,6 +227,7 @@ CommandResult call_from_page(App& app, HeadlessBackend& backend, PageCall call) 
   invoke.window_label = call.window_label;
   invoke.webview_label = std::move(call.window_label);
   invoke.page_url = std::move(call.page_url);
+  invoke.document = std::move(call.document);
   // Answers from task threads hop to the loop, as the real backend does,
   // and arrive as the page holds them once they have travelled as text.
   invoke.resolver = Resolver([answer, &backend](CommandResult result) {
@@ -239,6 +242,13 @@ CommandResult call_from_page(App& app, HeadlessBackend& backend, PageCall call) 
     backend.run_pending_for(0.05);
   }
   return done.get();
+}
+
+CommandResult listen_from_page(App& app, HeadlessBackend& backend, std::string event,
+                               PageCall call) {
+  call.command = "plugin:event|listen";
+  call.args = {{"event", std::move(event)}, {"handler", 0}};
+  return call_from_page(app, backend, std::move(call));
 }
 
 HeadlessWindow& headless(Window& window) { return static_cast<HeadlessWindow&>(window.impl()); }

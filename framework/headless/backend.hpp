@@ -1,6 +1,7 @@
 // A backend without a display, for tests of commands that need windows:
 // windows keep their label and address and record every operation asked of
-// them; events are recorded per window. The thread that builds it is the
+// them; events are recorded per window, with the document each went to. A
+// navigation commits its new document at once. The thread that builds it is the
 // event-loop thread until run() is called elsewhere.
 #pragma once
 
@@ -16,6 +17,13 @@
 #include "framework/core/backend.hpp"
 
 namespace fw {
+
+// An event as a window handed it to one of its documents.
+struct DeliveredEvent {
+  std::string document;
+  std::string event;
+  EventPayload payload;
+};
 
 class HeadlessWindow : public WindowImpl {
  public:
@@ -36,14 +44,15 @@ class HeadlessWindow : public WindowImpl {
   void toggle_maximize() override;
   void navigate(const std::string& url) override;
   void eval(const std::string& script) override;
-  void deliver_event(const std::string& event, const EventPayload& payload) override;
+  void deliver_event(const std::string& document, const std::string& event,
+                     const EventPayload& payload) override;
   void clear_browsing_data(std::function<void()> done) override;
   WindowFacts facts() const override;
 
   const WindowOptions& options() const { return options_; }
   // Operations in the order asked ("show", "set_size 800x600", "navigate URL"...).
   std::vector<std::string> calls() const;
-  std::vector<std::pair<std::string, EventPayload>> events() const;
+  std::vector<DeliveredEvent> events() const;
 
  private:
   void record(std::string call);
@@ -52,7 +61,7 @@ class HeadlessWindow : public WindowImpl {
   WindowOptions options_;
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
-  std::vector<std::pair<std::string, EventPayload>> events_;
+  std::vector<DeliveredEvent> events_;
   bool visible_;
   bool maximized_;
   bool minimized_ = false;
@@ -98,7 +107,15 @@ struct PageCall {
   std::string command;
   nlohmann::json args = nlohmann::json::object();
   std::string page_url = "app://localhost/index.html";
+  // The mark of the calling document.
+  std::string document = "page-document";
 };
+
+// Registers a listener of `event` for the document of `call` (its command
+// and arguments are set here) through the application's routing; answers
+// the listener's id.
+CommandResult listen_from_page(App& app, HeadlessBackend& backend, std::string event,
+                               PageCall call = {});
 
 // A call as the page of window `window` makes it, for tests that hand it
 // straight to a command's wrapper (no admission, no answer channel).

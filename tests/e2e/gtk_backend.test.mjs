@@ -204,6 +204,36 @@ test("bad input gets an answer for every call and the program keeps running", li
   assert.equal(burst, 3000);
 });
 
+test("an event marked for another document never reaches the page", limit, async () => {
+  // Each document records, in its own world, every event the bridge hands it.
+  const LISTEN = `const done = arguments[0];
+    window.__heard = [];
+    document.addEventListener("__shell:event", (e) => window.__heard.push(JSON.parse(e.detail).payload));
+    window.__SHELL__.event.listen("host-mark", () => {}).then(() => done("ok"), (e) => done(String(e)));`;
+  const heard = () => driver.executeScript("return window.__heard");
+  const marks = async () => (await invoke(driver, "host_listeners", { event: "host-mark" })).ok;
+  const deliver = (mark, payload) =>
+    invoke(driver, "host_deliver", { mark, event: "host-mark", payload });
+
+  await open("app://localhost/test/blank.html");
+  assert.equal(await driver.executeAsyncScript(LISTEN), "ok");
+  const [first, ...others] = await marks();
+  assert.match(first, /^[0-9a-f]{32}$/);
+  assert.deepEqual(others, []);
+  await open("app://localhost/test/child.html");
+  assert.deepEqual(await marks(), [], "the new document inherits no listener");
+  assert.equal(await driver.executeAsyncScript(LISTEN), "ok");
+  const [second] = await marks();
+  assert.notEqual(second, first);
+
+  await deliver(first, "for the first document");
+  await deliver("f".repeat(32), "for no document");
+  await deliver(second, "for this one");
+  // Deliveries keep their order: once the last is in, the others were seen.
+  await waitFor("the event for this document", async () => (await heard()).length > 0);
+  assert.deepEqual(await heard(), ["for this one"]);
+});
+
 test(
   "an event reaches a listening page, and no longer once it stops listening",
   limit,
@@ -330,7 +360,7 @@ test("parts of a document's answer cannot be pulled by the document after it", l
       (part) => "part " + part, (error) => "refused: " + error.message);`;
   const first = await invoke(driver, "host_bridge_eval", {
     script: `window.webkit.messageHandlers.__shell.postMessage(
-      "${token}\\n" + location.href + "\\n900\\n\\"host_parts\\"\\n" + ${JSON.stringify(call)});
+      "${token}\\n${token}\\n" + location.href + "\\n900\\n\\"host_parts\\"\\n" + ${JSON.stringify(call)});
       ${pull}`,
   });
   assert.equal(first.ok, 'part {"id":900,"part":[["n"],0,1]}');

@@ -99,21 +99,52 @@ TEST_F(AppTest, create_window_from_a_task_thread_waits_for_the_loop) {
   EXPECT_NE(app->window("kelmo-game"), nullptr);
 }
 
-TEST_F(AppTest, events_reach_every_window_or_only_the_target) {
+TEST_F(AppTest, events_reach_only_the_documents_that_listen_for_them) {
   auto main = open("main");
   auto other = open("private-1");
+  auto silent = open("private-2");
+  main->impl().listeners().add("main-page", "pty-exit", 1);
+  main->impl().listeners().add("main-page", "pty-data", 2);
+  other->impl().listeners().add("other-page", "pty-data", 3);
+  other->impl().listeners().add("other-child", "pty-data", 4);
   app->emit("pty-exit", {{"id", 7}});
-  EXPECT_TRUE(app->emit_to("private-1", "pty-data", {{"id", 7}, {"data", "x"}}));
+  app->emit("pty-data", {{"id", 7}, {"data", "a"}});
+  EXPECT_TRUE(app->emit_to("private-1", "pty-data", {{"id", 7}, {"data", "b"}}));
   EXPECT_FALSE(app->emit_to("nowhere", "pty-data", nullptr));
+  app->emit("never-listened", nullptr);
   backend->run_pending();
-  ASSERT_EQ(headless(*main).events().size(), 1u);
-  EXPECT_EQ(headless(*main).events()[0].first, "pty-exit");
-  ASSERT_EQ(headless(*other).events().size(), 2u);
-  EXPECT_EQ(headless(*other).events()[1].second["data"], "x");
+
+  const auto delivered = [](Window& window) {
+    std::vector<std::string> lines;
+    for (const auto& [document, event, payload] : headless(window).events())
+      lines.push_back(document + " " + event + " " + payload.dump());
+    return lines;
+  };
+  EXPECT_EQ(delivered(*main), (std::vector<std::string>{
+                                  R"(main-page pty-exit {"id":7})",
+                                  R"(main-page pty-data {"id":7,"data":"a"})",
+                              }));
+  EXPECT_EQ(delivered(*other), (std::vector<std::string>{
+                                   R"(other-page pty-data {"id":7,"data":"a"})",
+                                   R"(other-child pty-data {"id":7,"data":"a"})",
+                                   R"(other-page pty-data {"id":7,"data":"b"})",
+                                   R"(other-child pty-data {"id":7,"data":"b"})",
+                               }));
+  EXPECT_TRUE(headless(*silent).events().empty());
+}
+
+TEST_F(AppTest, a_new_document_hears_nothing_the_one_before_listened_for) {
+  auto main = open("main");
+  main->impl().listeners().add("old-page", "pty-data", 1);
+  main->navigate("https://elsewhere.example/");
+  app->emit("pty-data", {{"id", 1}});
+  backend->run_pending();
+  EXPECT_TRUE(headless(*main).events().empty());
 }
 
 TEST_F(AppTest, event_payloads_keep_the_key_order_they_were_written_in) {
   auto main = open("main");
+  main->impl().listeners().add("page", "kelmo://update-progress", 1);
   EventPayload payload;
   payload["received"] = 5;
   payload["total"] = 10;
@@ -121,7 +152,8 @@ TEST_F(AppTest, event_payloads_keep_the_key_order_they_were_written_in) {
   app->emit("kelmo://update-progress", payload);
   backend->run_pending();
   ASSERT_EQ(headless(*main).events().size(), 1u);
-  EXPECT_EQ(headless(*main).events()[0].second.dump(), R"({"received":5,"total":10,"percent":50})");
+  EXPECT_EQ(headless(*main).events()[0].payload.dump(),
+            R"({"received":5,"total":10,"percent":50})");
 }
 
 TEST_F(AppTest, exit_request_needs_a_running_loop) {

@@ -19,15 +19,19 @@ std::string nested(std::size_t levels, std::string_view core = "0") {
   return std::string(levels, '[') + std::string(core) + std::string(levels, ']');
 }
 
+// Reads a call that the document marked "mark" sent.
 fw::Result<fw::Invoke> read(std::string_view text) {
-  const auto raw = split_call(text);
+  const std::string marked = "mark\n" + std::string(text);
+  const auto raw = split_call(marked);
   if (!raw) return fw::fail("unsplit");
   return read_call(*raw, "main");
 }
 
-TEST(PageCall, splits_address_id_name_and_arguments) {
-  const auto raw = split_call("app://localhost/index.html\n17\n\"fm_list\"\n{\"path\":\"/a\nb\"}");
+TEST(PageCall, splits_mark_address_id_name_and_arguments) {
+  const auto raw =
+      split_call("0f9e\napp://localhost/index.html\n17\n\"fm_list\"\n{\"path\":\"/a\nb\"}");
   ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->document, "0f9e");
   EXPECT_EQ(raw->href, "app://localhost/index.html");
   EXPECT_EQ(raw->id, "17");
   EXPECT_EQ(raw->name, "\"fm_list\"");
@@ -35,20 +39,21 @@ TEST(PageCall, splits_address_id_name_and_arguments) {
 }
 
 TEST(PageCall, refuses_texts_without_every_line_or_a_decimal_id) {
-  for (const char* text :
-       {"", "href", "href\n1", "href\n1\n\"x\"", "href\n\n\"x\"\n{}", "href\n-1\n\"x\"\n{}",
-        "href\n1a\n\"x\"\n{}", "href\n1234567890123456\n\"x\"\n{}"})
+  for (const char* text : {"", "m\nhref", "m\nhref\n1", "m\nhref\n1\n\"x\"", "href\n1\n\"x\"\n{}",
+                           "m\nhref\n\n\"x\"\n{}", "m\nhref\n-1\n\"x\"\n{}",
+                           "m\nhref\n1a\n\"x\"\n{}", "m\nhref\n1234567890123456\n\"x\"\n{}"})
     EXPECT_FALSE(split_call(text)) << text;
-  EXPECT_TRUE(split_call("href\n123456789012345\n\"x\"\n{}"));
+  EXPECT_TRUE(split_call("m\nhref\n123456789012345\n\"x\"\n{}"));
 }
 
-TEST(PageCall, reads_the_call_with_the_sending_documents_address) {
+TEST(PageCall, reads_the_call_with_the_sending_documents_mark_and_address) {
   const auto call = read("https://app.kelmo.io/x\n3\n\"fm_list\"\n{\"path\":\"/tmp\"}");
   ASSERT_TRUE(call) << call.error();
   EXPECT_EQ(call->command, "fm_list");
   EXPECT_EQ(call->args, (nlohmann::json{{"path", "/tmp"}}));
   EXPECT_EQ(call->window_label, "main");
   EXPECT_EQ(call->page_url, "https://app.kelmo.io/x");
+  EXPECT_EQ(call->document, "mark");
 }
 
 TEST(PageCall, refuses_a_name_that_is_not_a_text_and_arguments_that_are_not_json) {

@@ -36,10 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(kelmo::fuzz::as_text(data, size));
   const auto raw = fw::split_call(text);
   if (!raw) return 0;
-  FUZZ_CHECK(std::string(raw->href) + "\n" + std::string(raw->id) + "\n" + std::string(raw->name) +
-                     "\n" + std::string(raw->args) ==
+  FUZZ_CHECK(std::string(raw->document) + "\n" + std::string(raw->href) + "\n" +
+                     std::string(raw->id) + "\n" + std::string(raw->name) + "\n" +
+                     std::string(raw->args) ==
                  text,
              shown(text));
+  FUZZ_CHECK(raw->document.find('\n') == std::string_view::npos, shown(text));
   FUZZ_CHECK(raw->href.find('\n') == std::string_view::npos, shown(text));
 
   const fw::Result<fw::Invoke> call = fw::read_call(*raw, "main");
@@ -47,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!call.error().empty(), shown(text));
     return 0;
   }
-  FUZZ_CHECK(call->page_url == raw->href && call->window_label == "main", shown(text));
+  FUZZ_CHECK(call->page_url == raw->href && call->document == raw->document &&
+                 call->window_label == "main",
+             shown(text));
   FUZZ_CHECK(json::parse(raw->name) == call->command, shown(text));
   // What was read is exactly what the text holds, and no deeper than allowed.
   const json args = json::parse(raw->args, nullptr, false);

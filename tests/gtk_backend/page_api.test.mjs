@@ -49,11 +49,18 @@ function page(
   return { window, sent, pulls, installBridge };
 }
 
-// Splits what the bridge sent: the call's token, the document's address,
-// id, command, arguments.
+// Splits what the bridge sent: the call's token, the document's mark and
+// address, id, command, arguments.
 function parse(text) {
-  const [token, href, id, cmd, ...rest] = text.split("\n");
-  return { token, href, id: Number(id), cmd: JSON.parse(cmd), args: JSON.parse(rest.join("\n")) };
+  const [token, mark, href, id, cmd, ...rest] = text.split("\n");
+  return {
+    token,
+    mark,
+    href,
+    id: Number(id),
+    cmd: JSON.parse(cmd),
+    args: JSON.parse(rest.join("\n")),
+  };
 }
 
 // Objects made in the page's realm, as plain objects of this one.
@@ -68,9 +75,12 @@ test("a call carries its frame, command and arguments, and resolves with the ans
     fine: true,
   });
   assert.deepEqual(plain(await window.__SHELL__.core.invoke("fm_list")), { fine: true });
-  const { token, ...first } = parse(sent[0]);
+  const { token, mark, ...first } = parse(sent[0]);
   assert.match(token, /^[0-9a-f]{32}$/);
   assert.notEqual(parse(sent[1]).token, token, "each call has a token of its own");
+  assert.match(mark, /^[0-9a-f]{32}$/);
+  assert.notEqual(mark, token);
+  assert.equal(parse(sent[1]).mark, mark, "the document's mark goes with each of its calls");
   assert.deepEqual(first, {
     href: "app://localhost/index.html",
     id: 1,
@@ -142,6 +152,27 @@ test("events reach their listeners until they stop listening", async () => {
     ["plugin:event|listen", { event: "ping", handler: 0 }],
     ["plugin:event|unlisten", { event: "ping", eventId: 5 }],
   ]);
+});
+
+test("the bridge hands the page only the events marked for its own document", async () => {
+  const { window, sent } = page(okFor(5));
+  await window.__SHELL_IPC__.invoke("plugin:event|listen", { event: "ping", handler: 0 });
+  const { mark } = parse(sent[0]);
+  const other = page(okFor(5));
+  await other.window.__SHELL_IPC__.invoke("x", {});
+  const otherMark = parse(other.sent[0]).mark;
+  assert.notEqual(otherMark, mark, "each document has a mark of its own");
+
+  const heard = [];
+  window.document.addEventListener("__shell:event", (event) => heard.push(event.detail));
+  const detail = (n) => JSON.stringify({ event: "ping", payload: n });
+  window.__shellEvent(mark, detail(1));
+  window.__shellEvent(otherMark, detail(2));
+  window.__shellEvent("", detail(3));
+  window.__shellEvent(undefined, detail(4));
+  window.__shellEvent(mark, { event: "ping" });
+  window.__shellEvent(mark, detail(5));
+  assert.deepEqual(heard, [detail(1), detail(5)]);
 });
 
 test("page scripts cannot replace the page objects or what they rely on", async () => {

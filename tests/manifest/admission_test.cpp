@@ -88,7 +88,14 @@ TEST_F(Admission, core_commands_of_the_default_set_are_served_and_others_refused
             "this shell does not provide plugin:menu|new");
 }
 
-TEST_F(Admission, core_event_emit_reaches_the_windows) {
+// Events go only to documents whose admitted listen call asked for them.
+TEST_F(Admission, events_reach_only_documents_admitted_to_listen) {
+  fw::PageCall foreign;
+  foreign.page_url = "https://other.example/";
+  foreign.document = "foreign-document";
+  EXPECT_EQ(fw::listen_from_page(*app, *backend, "ping", foreign).error(),
+            "Command plugin:event|listen not allowed by ACL");
+  ASSERT_TRUE(fw::listen_from_page(*app, *backend, "ping"));
   const auto answer = fw::call_from_page(
       *app, *backend,
       {"main", "plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, local_page});
@@ -96,8 +103,28 @@ TEST_F(Admission, core_event_emit_reaches_the_windows) {
   backend->run_pending();
   const auto events = fw::headless(*app->window("main")).events();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].first, "ping");
-  EXPECT_EQ(events[0].second["n"], 1);
+  EXPECT_EQ(events[0].document, "page-document");
+  EXPECT_EQ(events[0].event, "ping");
+  EXPECT_EQ(events[0].payload["n"], 1);
+}
+
+TEST_F(Admission, only_the_document_that_listens_can_unlisten) {
+  const auto id = fw::listen_from_page(*app, *backend, "ping");
+  ASSERT_TRUE(id) << id.error();
+  const auto unlisten = [&](std::string document) {
+    fw::PageCall call{"main", "plugin:event|unlisten", {{"event", "ping"}, {"eventId", *id}}};
+    call.document = std::move(document);
+    return fw::call_from_page(*app, *backend, std::move(call));
+  };
+  const auto heard = [&] {
+    app->emit("ping", nullptr);
+    backend->run_pending();
+    return fw::headless(*app->window("main")).events().size();
+  };
+  EXPECT_EQ(unlisten("another-document"), nullptr);
+  EXPECT_EQ(heard(), 1u);
+  EXPECT_EQ(unlisten("page-document"), nullptr);
+  EXPECT_EQ(heard(), 1u);
 }
 
 }  // namespace

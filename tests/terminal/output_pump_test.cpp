@@ -102,7 +102,7 @@ TEST(OutputPump, sends_payloads_with_keys_in_byte_order) {
     ASSERT_TRUE(pump.read("x"));
   }
   ASSERT_TRUE(terminal.wait_for_exit(3));
-  EXPECT_EQ(fw::headless(*terminal.app().window("main")).events().front().second.dump(),
+  EXPECT_EQ(fw::headless(*terminal.app().window("main")).events().front().payload.dump(),
             R"({"data":"x","id":3})");
 }
 

@@ -29,6 +29,16 @@ TerminalApp::TerminalApp() {
   auto window = app_->create_window(std::move(options));
   if (!window) throw std::runtime_error(window.error());
   window_ = *window;
+  for (const char* event : {"pty-data", "pty-exit"}) {
+    const fw::CommandResult listening = listen("main", event);
+    if (!listening) throw std::runtime_error(listening.error());
+  }
+}
+
+fw::CommandResult TerminalApp::listen(std::string window, std::string event) {
+  fw::PageCall call;
+  call.window_label = std::move(window);
+  return fw::listen_from_page(*app_, *backend_, std::move(event), std::move(call));
 }
 
 TerminalApp::~TerminalApp() {
@@ -78,14 +88,14 @@ std::string TerminalApp::output(std::uint32_t id) {
 
 std::vector<std::string> TerminalApp::data_events(std::uint32_t id) {
   std::vector<std::string> data;
-  for (const auto& [event, payload] : fw::headless(*window_).events())
+  for (const auto& [document, event, payload] : fw::headless(*window_).events())
     if (event == "pty-data" && of_session(payload, id)) data.push_back(payload["data"]);
   return data;
 }
 
 std::vector<std::string> TerminalApp::event_names(std::uint32_t id) {
   std::vector<std::string> names;
-  for (const auto& [event, payload] : fw::headless(*window_).events())
+  for (const auto& [document, event, payload] : fw::headless(*window_).events())
     if (of_session(payload, id)) names.push_back(event);
   return names;
 }

@@ -1,6 +1,7 @@
 // An application on the headless backend with the terminal state registered
-// as a Terminal build would, and one window that records the events; the
-// sessions' output is read from those records.
+// as a Terminal build would, and one window whose page listens for the
+// sessions' events and records them; the sessions' output is read from
+// those records.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class TerminalApp {
   fw::App& app() { return *app_; }
   TerminalState& state() { return *state_; }
 
+  // The page of window `window` listens for `event`.
+  fw::CommandResult listen(std::string window, std::string event);
   // Writes `data` to session `id` and answers what the write answered (at
   // most 10 s later).
   fw::CommandResult write(std::uint32_t id, std::string data);

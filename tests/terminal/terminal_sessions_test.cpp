@@ -206,11 +206,12 @@ TEST(TerminalSessions, output_reaches_every_window) {
   options.url = "app://localhost/index.html";
   auto other = terminal.app().create_window(std::move(options));
   ASSERT_TRUE(other);
+  ASSERT_TRUE(terminal.listen("kelmo-battle-2", "pty-data"));
   const std::uint32_t id = spawned_id(spawn_terminal(terminal.state(), sh()));
   ASSERT_TRUE(terminal.write(id, "echo $((6*7))y\n"));
   ASSERT_TRUE(terminal.wait_for_output(id, "42y"));
   std::string seen;
-  for (const auto& [event, payload] : fw::headless(**other).events())
+  for (const auto& [document, event, payload] : fw::headless(**other).events())
     if (event == "pty-data") seen += payload["data"].get<std::string>();
   EXPECT_NE(seen.find("42y"), std::string::npos);
 }

@@ -27,7 +27,7 @@ class UpdateCommands : public ::testing::Test {
   std::vector<json> progress_events(fw::Window& window) {
     headless_.backend->run_pending();
     std::vector<json> payloads;
-    for (const auto& [event, payload] : fw::headless(window).events()) {
+    for (const auto& [document, event, payload] : fw::headless(window).events()) {
       EXPECT_EQ(event, "kelmo://update-progress");
       payloads.push_back(payload);
     }
@@ -37,7 +37,10 @@ class UpdateCommands : public ::testing::Test {
     fw::WindowOptions options;
     options.label = std::move(label);
     options.url = "app://localhost/index.html";
-    return *headless_.app->create_window(options);
+    auto window = *headless_.app->create_window(options);
+    // Its page listens for the progress, as an updating page does.
+    window->impl().listeners().add("page-document", "kelmo://update-progress", 1);
+    return window;
   }
 
   kelmo::testing::SystemTempFolder temp_;

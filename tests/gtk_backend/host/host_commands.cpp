@@ -25,7 +25,8 @@ constexpr const char* host_commands[] = {
     "host_echo",         "host_echo_later",  "host_emit",        "host_drop",
     "host_close_later",  "host_open_window", "host_clear_data",  "host_window_op",
     "host_observations", "host_navigate",    "host_noop",        "host_drag_source",
-    "host_parts",        "host_release",     "host_bridge_eval",
+    "host_parts",        "host_release",     "host_bridge_eval", "host_listeners",
+    "host_deliver",
 };
 
 // What watch_window saw, per window label.
@@ -118,6 +119,27 @@ fw::CommandResult emit(const fw::Invoke& invoke) {
   } else if (!invoke.app->emit_to(*to, event, payload.value_or(nullptr))) {
     return fw::fail("no window labelled " + *to);
   }
+  return nullptr;
+}
+
+// The marks of the calling window's documents that listen for `event`.
+fw::CommandResult listeners(const fw::Invoke& invoke) {
+  FW_TRY(event, fw::arg<std::string>(invoke, "event"));
+  auto window = target(invoke);
+  if (!window) return fw::fail("no such window");
+  return window->impl().listeners().documents_for(event);
+}
+
+// Hands `event` to the calling window's document marked `mark`, whether or
+// not it listens: what a delivery still on its way meets after the window
+// has moved on to another document.
+fw::CommandResult deliver(const fw::Invoke& invoke) {
+  FW_TRY(mark, fw::arg<std::string>(invoke, "mark"));
+  FW_TRY(event, fw::arg<std::string>(invoke, "event"));
+  FW_TRY(payload, fw::opt_arg<json>(invoke, "payload"));
+  auto window = target(invoke);
+  if (!window) return fw::fail("no such window");
+  window->impl().deliver_event(mark, event, payload.value_or(nullptr));
   return nullptr;
 }
 
@@ -301,6 +323,10 @@ fw::CommandDispatcher host_dispatcher() {
       echo_later(std::move(invoke));
     } else if (name == "host_emit") {
       invoke.resolver.answer(emit(invoke));
+    } else if (name == "host_listeners") {
+      invoke.resolver.answer(listeners(invoke));
+    } else if (name == "host_deliver") {
+      invoke.resolver.answer(deliver(invoke));
     } else if (name == "host_drop") {
       // Taken and never answered: the framework must still answer the page.
       fw::Invoke dropped = std::move(invoke);
