@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch, until } from "../e2e/harness.mjs";
+import { invoke, launch, until, waitFor } from "../e2e/harness.mjs";
 import { makeCertificate, startPlatformWeb } from "./platform_web.mjs";
 
 export const binary = process.env.KELMO_PROGRAM;
@@ -97,6 +97,23 @@ export function answered(driver, cmd) {
      return calls && calls.some((c) => c.cmd === arguments[0] && c.answer) ? calls : null;`,
     cmd,
   );
+}
+
+// Opens a panel window on `url` (an address on the app host) from the
+// page of the driver's current window, with `label` when given, switches to
+// it and answers its handle.
+export async function openPanelWindow(driver, url, label) {
+  const known = new Set(await driver.getAllWindowHandles());
+  const args = { url };
+  if (label) args.label = label;
+  assert.deepEqual(await invoke(driver, "kelmo_open_window", args), { ok: null });
+  let handle;
+  await waitFor("the panel window", async () => {
+    handle = (await driver.getAllWindowHandles()).find((h) => !known.has(h));
+    return Boolean(handle);
+  });
+  await driver.switchTo().window(handle);
+  return handle;
 }
 
 // Starts the stand-in platform web (requests go to `handler`; it also

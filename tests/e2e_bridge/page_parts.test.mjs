@@ -8,8 +8,15 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { invoke, until, waitFor } from "../e2e/harness.mjs";
-import { answered, appHost, launchAgainstPlatformWeb, page, speechStandIns } from "./fixtures.mjs";
+import { until, waitFor } from "../e2e/harness.mjs";
+import {
+  answered,
+  appHost,
+  launchAgainstPlatformWeb,
+  openPanelWindow,
+  page,
+  speechStandIns,
+} from "./fixtures.mjs";
 
 const opts = { timeout: 60000 };
 let bin;
@@ -76,16 +83,7 @@ test(
 // Opens a panel window on a page of the app host and switches to it.
 async function openPanel(path, label) {
   await driver.switchTo().window(mainWindow);
-  const known = new Set(await driver.getAllWindowHandles());
-  const args = { url: `https://${appHost}${path}` };
-  if (label) args.label = label;
-  assert.deepEqual(await invoke(driver, "kelmo_open_window", args), { ok: null });
-  let handle;
-  await waitFor("the panel window", async () => {
-    handle = (await driver.getAllWindowHandles()).find((h) => !known.has(h));
-    return Boolean(handle);
-  });
-  await driver.switchTo().window(handle);
+  await openPanelWindow(driver, `https://${appHost}${path}`, label);
   await until(
     driver,
     "the panel page",
