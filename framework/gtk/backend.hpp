@@ -23,6 +23,7 @@ namespace fw::gtk {
 inline constexpr const char* bridge_world = "shell-bridge";
 inline constexpr const char* bridge_handler = "__shell";
 inline constexpr const char* bridge_part_handler = "__shell_part";
+inline constexpr const char* bridge_back_handler = "__shell_back";
 
 class GtkBackend : public Backend {
  public:

@@ -49,6 +49,15 @@
       doc.dispatchEvent(new CustomEvent("__shell:event", { detail }));
     },
   });
+  // A document the webview brings back from its back/forward cache is the
+  // same document, listeners and all: the shell hears of it, or its events
+  // would stay with the document it left for.
+  const backHandler = handlers.__shell_back;
+  if (backHandler && window === window.top) {
+    window.addEventListener("pageshow", (event) => {
+      if (event.persisted) backHandler.postMessage(mark).catch(() => {});
+    });
+  }
 
   // An empty part, or a refusal, ends the pulls of a call; `pulls.count`
   // are under way.

@@ -5,7 +5,9 @@
 // wire format of framework/core/page_call.hpp. Parts of the answer sent
 // ahead of it (answer_parts.hpp) wait under the token until the bridge
 // pulls them through a second handler: only the document that holds the
-// token can, and WebKit returns each reply to the world that asked.
+// token can, and WebKit returns each reply to the world that asked. The
+// parts are no longer pulled once a new top document commits
+// (documents.cpp).
 //   call:  token "\n" document "\n" href "\n" id "\n" JSON(cmd) "\n" JSON(args)
 //   pull:  token "\n" href   -> the next part's text, "" once the answer
 //                               is sent, an error for a token not open
@@ -150,13 +152,6 @@ gboolean handle_pull(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
   return TRUE;
 }
 
-void handle_load(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  auto* window = static_cast<WebWindow*>(data);
-  window->part_streams()->close_all();
-  window->listeners().clear();
-}
-
 }  // namespace
 
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content) {
@@ -164,10 +159,6 @@ void connect_page_calls(WebWindow& window, WebKitUserContentManager* content) {
   g_signal_connect(content, (prefix + bridge_handler).c_str(), G_CALLBACK(handle_call), &window);
   g_signal_connect(content, (prefix + bridge_part_handler).c_str(), G_CALLBACK(handle_pull),
                    &window);
-}
-
-void connect_document_commits(WebWindow& window, WebKitWebView* view) {
-  g_signal_connect(view, "load-changed", G_CALLBACK(handle_load), &window);
 }
 
 }  // namespace fw::gtk

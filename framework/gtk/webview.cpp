@@ -35,6 +35,8 @@ Object<WebKitUserContentManager> make_content(WebWindow& window, const WindowOpt
       content.get(), bridge_handler, bridge_world);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content.get(), bridge_part_handler, bridge_world);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content.get(), bridge_back_handler, bridge_world);
   add_script(content.get(), gtk_bridge_script(), bridge_world);
   const auto& page_scripts = window.app().description().page_api_scripts;
   if (page_scripts.empty()) {
@@ -65,7 +67,7 @@ WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options) {
     webkit_web_view_set_background_color(view, &colour);
   }
   connect_load_failures(window, view);
-  connect_document_commits(window, view);
+  connect_documents(window, content.get(), view);
   connect_side_buttons(window, view);
   if (options.file_drop) connect_file_drops(window, view);
   return view;

@@ -95,10 +95,13 @@ class WebWindow : public WindowImpl, public std::enable_shared_from_this<WebWind
 WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options);
 
 // Page calls from the bridge script, and its pulls of their answers' parts
-// (ipc.cpp). Once a new top document commits, the parts of the old one's
-// calls are no longer pulled and its event listeners are gone.
+// (ipc.cpp).
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
-void connect_document_commits(WebWindow& window, WebKitWebView* view);
+
+// The webview's top documents (documents.cpp): once a new one commits, the
+// parts of the old one's calls are no longer pulled and it hears no more
+// events, until the webview brings it back from its back/forward cache.
+void connect_documents(WebWindow& window, WebKitUserContentManager* content, WebKitWebView* view);
 
 // The framework's own handling of files dropped onto the webview (file_drop.cpp).
 void connect_file_drops(WebWindow& window, WebKitWebView* view);

@@ -76,7 +76,7 @@ void HeadlessWindow::toggle_maximize() {
   record("toggle_maximize");
 }
 void HeadlessWindow::navigate(const std::string& url) {
-  listeners().clear();
+  listeners().leave_documents();
   note_url(url);
   record("navigate " + url);
 }

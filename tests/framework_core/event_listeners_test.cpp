@@ -43,13 +43,35 @@ TEST(EventListeners, a_listener_goes_only_when_its_own_document_removes_it) {
   }
 }
 
-TEST(EventListeners, a_new_top_document_leaves_no_listener) {
+TEST(EventListeners, a_document_left_hears_nothing_until_it_is_brought_back) {
   EventListeners listeners;
   listeners.add("a", "ping", 1);
-  listeners.add("b", "pong", 2);
-  listeners.clear();
+  listeners.add("a", "pong", 2);
+  listeners.add("b", "ping", 3);
+  listeners.leave_documents();
   EXPECT_EQ(listeners.documents_for("ping"), Documents{});
   EXPECT_EQ(listeners.documents_for("pong"), Documents{});
+  listeners.add("c", "ping", 4);
+
+  EXPECT_TRUE(listeners.bring_back("a"));
+  EXPECT_EQ(listeners.documents_for("ping"), (Documents{"c", "a"}));
+  EXPECT_EQ(listeners.documents_for("pong"), (Documents{"a"}));
+  EXPECT_FALSE(listeners.bring_back("a")) << "brought back once";
+  EXPECT_FALSE(listeners.bring_back("d")) << "never listened";
+  // Its listeners are its own again, to remove.
+  EXPECT_TRUE(listeners.remove("a", "pong", 2));
+  EXPECT_EQ(listeners.documents_for("pong"), Documents{});
+}
+
+TEST(EventListeners, keeps_the_listeners_of_the_latest_documents_left) {
+  EventListeners listeners;
+  const std::size_t documents = EventListeners::most_documents_kept + 2;
+  for (std::size_t n = 0; n < documents; ++n) {
+    listeners.add("document " + std::to_string(n), "ping", n);
+    listeners.leave_documents();
+  }
+  for (std::size_t n = 0; n < documents; ++n)
+    EXPECT_EQ(listeners.bring_back("document " + std::to_string(n)), n >= 2) << n;
 }
 
 }  // namespace
