@@ -111,9 +111,11 @@ function collect(request, reports, response) {
 }
 
 // Starts the stand-in web, whose pages `route(host, url)` answers (an HTML
-// text, a Buffer, or nothing for a 404), and the program against it.
-// Answers the session of launchAgainstPlatformWeb with `reports`: the last
-// report of every document, by its id.
+// text or a Buffer, never kept by WebKit; { body, cacheable: true } for a
+// page that WebKit may keep in its back/forward cache; nothing for a 404),
+// and the program against it. Answers the session of
+// launchAgainstPlatformWeb with `reports`: the last report of every
+// document, by its id.
 export async function launchWithEvents(route) {
   const reports = new Map();
   const handler = (request, response) => {
@@ -121,10 +123,13 @@ export async function launchWithEvents(route) {
     const url = new URL(request.url, "https://" + host);
     if (request.method === "POST" && url.pathname === "/report")
       return collect(request, reports, response);
-    const body = route(host, url);
-    if (body === undefined) return response.writeHead(404).end();
+    const answer = route(host, url);
+    if (answer === undefined) return response.writeHead(404).end();
+    const { body, cacheable } = answer.body === undefined ? { body: answer } : answer;
     const type = Buffer.isBuffer(body) ? "application/octet-stream" : "text/html; charset=utf-8";
-    response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-store" });
+    const headers = { "Content-Type": type };
+    if (!cacheable) headers["Cache-Control"] = "no-store";
+    response.writeHead(200, headers);
     response.end(body);
   };
   // Nothing of the tests' own goes first on PATH.

@@ -35,8 +35,9 @@ const foreignPage = (params) => `https://${foreignHost}/eavesdrop` + query(param
 
 // Listens for the pty-data of terminal `id` and counts the markers in it:
 // the first and last heard, how many, and how many did not follow the one
-// before. With `to`, it sends the window there as soon as it hears a
-// marker.
+// before; `restored` tells whether the document came back from WebKit's
+// back/forward cache. With `to`, it sends the window there as soon as it
+// hears a marker.
 function listenerScript(id, to) {
   return `
   let pending = "";
@@ -61,12 +62,14 @@ function listenerScript(id, to) {
       location.href = ${JSON.stringify(to)};
     }
   }).then(() => (state.listening = true), (error) => (state.listening = String(error)));
+  addEventListener("pageshow", (event) => (state.restored ||= event.persisted));
   setInterval(report, 100);`;
 }
 
 // The pages: a page to start terminals from; the listener, which in round
-// r of a race of `rounds` goes on to the foreign page of round r; the
-// foreign page, which in a race comes back to the listener of the next
+// r of a race of `rounds` goes on to the foreign page of round r, and which
+// WebKit may keep in its back/forward cache when asked for with `cache`;
+// the foreign page, which in a race comes back to the listener of the next
 // round.
 function route(host, url) {
   const params = Object.fromEntries(url.searchParams);
@@ -76,8 +79,9 @@ function route(host, url) {
     return admittedPage("__start", {}, "");
   if (host === appHost && url.pathname === "/app/e2e-events/listen") {
     const to = race && round <= rounds ? foreignPage({ ...params, round }) : "";
-    const fields = { round, markers: 0, first: null, last: null, outOfOrder: 0 };
-    return admittedPage("__terminal", fields, listenerScript(Number(params.terminal), to));
+    const fields = { round, markers: 0, first: null, last: null, outOfOrder: 0, restored: false };
+    const body = admittedPage("__terminal", fields, listenerScript(Number(params.terminal), to));
+    return { body, cacheable: Boolean(params.cache) };
   }
   if (host === foreignHost && url.pathname === "/eavesdrop") {
     const back = race ? listenerPage({ ...params, round: round + 1 }) : "";
@@ -130,47 +134,59 @@ function hearsMarker(n) {
   );
 }
 
-test(
-  "a foreign page the window goes to hears nothing of a terminal that keeps printing; back on the admitted page, it hears it again",
-  opts,
-  async (t) => {
-    const id = await startPrinting(t, 0.05);
-    await driver.get(listenerPage({ terminal: id }));
-    await hearsMarker(1);
-    // A panel window that listens all along shows the terminal printing.
-    const panel = await openPanelWindow(
-      driver,
-      listenerPage({ terminal: id }),
-      "private-e2e-control",
-    );
-    t.after(() => closeWindow(driver, panel, startPage, mainWindow));
-    await hearsMarker(1);
+// The window comes back to the admitted page by going back in its history:
+// WebKit either loads it anew or brings the very document back from its
+// back/forward cache.
+for (const { back, cache } of [
+  { back: "loaded anew", cache: "" },
+  { back: "kept in the back/forward cache", cache: "1" },
+]) {
+  test(
+    `a foreign page the window goes to hears nothing of a terminal that keeps printing; back on the admitted page (${back}), it hears it again`,
+    opts,
+    async (t) => {
+      const id = await startPrinting(t, 0.05);
+      await driver.get(listenerPage({ terminal: id, cache }));
+      await hearsMarker(1);
+      // A panel window that listens all along shows the terminal printing.
+      const panel = await openPanelWindow(
+        driver,
+        listenerPage({ terminal: id }),
+        "private-e2e-control",
+      );
+      t.after(() => closeWindow(driver, panel, startPage, mainWindow));
+      await hearsMarker(1);
 
-    await driver.switchTo().window(mainWindow);
-    const left = await terminalState();
-    await driver.get(foreignPage({}));
-    await until(
-      driver,
-      "the listen call's end",
-      "return window.__eavesdropped.listen !== 'pending'",
-    );
-    await driver.switchTo().window(panel);
-    const from = (await terminalState()).last;
-    await hearsMarker(from + 20);
-    await driver.switchTo().window(mainWindow);
-    await roundTrip(driver);
-    assertHeardNothing(await driver.executeScript("return window.__eavesdropped"));
+      await driver.switchTo().window(mainWindow);
+      const left = await terminalState();
+      await driver.get(foreignPage({}));
+      await until(
+        driver,
+        "the listen call's end",
+        "return window.__eavesdropped.listen !== 'pending'",
+      );
+      await driver.switchTo().window(panel);
+      const from = (await terminalState()).last;
+      await hearsMarker(from + 20);
+      await driver.switchTo().window(mainWindow);
+      await roundTrip(driver);
+      assertHeardNothing(await driver.executeScript("return window.__eavesdropped"));
 
-    await driver.navigate().back();
-    const again = await hearsMarker(from + 21);
-    // The admitted pages that listened heard every marker, in order.
-    await driver.switchTo().window(panel);
-    for (const heard of [left, again, await terminalState()]) {
-      assert.equal(heard.outOfOrder, 0, JSON.stringify(heard));
-      assert.equal(heard.markers, heard.last - heard.first + 1);
-    }
-  },
-);
+      await driver.navigate().back();
+      const again = await hearsMarker(from + 21);
+      assert.equal(again.restored, Boolean(cache), JSON.stringify(again));
+      // A document kept in the cache missed, in one jump, what was printed
+      // while the window was away.
+      assert.equal(again.outOfOrder, cache ? 1 : 0, JSON.stringify(again));
+      // The admitted pages that listened heard every marker, in order.
+      await driver.switchTo().window(panel);
+      for (const heard of [left, await terminalState()]) {
+        assert.equal(heard.outOfOrder, 0);
+        assert.equal(heard.markers, heard.last - heard.first + 1);
+      }
+    },
+  );
+}
 
 test(
   "racing to and fro between an admitted page that listens and a foreign one, no foreign document hears the terminal",
