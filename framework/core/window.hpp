@@ -116,8 +116,8 @@ class WindowImpl {
 
   // Shared state, callable from any thread.
   std::string url() const;
-  // The documents that listen for events; a backend clears it as each new
-  // top document commits.
+  // The documents that listen for events; a backend leaves its documents as
+  // each new top document commits, and brings one back that returns whole.
   EventListeners& listeners() { return listeners_; }
   bool closed() const;
   // Handlers add up: each one registered is called for every event.

@@ -20,8 +20,7 @@ void handle_load(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 
 gboolean handle_back(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                      gpointer data) {
-  const kelmo::glib_holders::Text mark(jsc_value_is_string(message) ? jsc_value_to_string(message)
-                                                                    : nullptr);
+  const kelmo::glib_holders::Text mark = message_text(message);
   if (mark) static_cast<WebWindow*>(data)->listeners().bring_back(mark.get());
   const kelmo::glib_holders::Object<JSCValue> nothing(
       jsc_value_new_null(jsc_value_get_context(message)));

@@ -70,10 +70,6 @@ std::optional<std::pair<std::string_view, std::string_view>> token_and_rest(cons
   return std::pair(whole.substr(0, end), whole.substr(end + 1));
 }
 
-Text message_text(JSCValue* message) {
-  return Text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
-}
-
 gboolean handle_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                      gpointer data) {
   auto* window = static_cast<WebWindow*>(data);
@@ -153,6 +149,10 @@ gboolean handle_pull(WebKitUserContentManager*, JSCValue* message, WebKitScriptM
 }
 
 }  // namespace
+
+Text message_text(JSCValue* message) {
+  return Text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
+}
 
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content) {
   const std::string prefix = "script-message-with-reply-received::";

@@ -12,6 +12,7 @@
 #include "framework/core/answer_parts.hpp"
 #include "framework/core/app.hpp"
 #include "framework/core/window.hpp"
+#include "glib_holders/holders.hpp"
 
 namespace fw::gtk {
 
@@ -97,6 +98,8 @@ WebKitWebView* make_webview(WebWindow& window, const WindowOptions& options);
 // Page calls from the bridge script, and its pulls of their answers' parts
 // (ipc.cpp).
 void connect_page_calls(WebWindow& window, WebKitUserContentManager* content);
+// The text of a message from the bridge; null when it is no text.
+kelmo::glib_holders::Text message_text(JSCValue* message);
 
 // The webview's top documents (documents.cpp): once a new one commits, the
 // parts of the old one's calls are no longer pulled and it hears no more
